@@ -1,0 +1,73 @@
+// The engine object: it owns every piece of engine state for the life of the process.
+// Subsystems are files of operations on it, each in its own folder.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveSet.h"
+#include "engine/LoopState.h"
+#include "engine/Settings.h"
+#include "graphics/Image.h"
+#include "platform/Platform.h"
+#include "platform/SettingsStore.h"
+#include "script/ScriptState.h"
+#include "script/Variables.h"
+#include "text/Backlog.h"
+#include "text/TextPage.h"
+
+namespace orv {
+
+struct EngineOptions {
+    std::string configDir;
+    bool warn = false;          // print script errors to stderr
+    bool seeded = false;        // seed the generator with `seed` instead of the clock
+    uint32_t seed = 0;
+};
+
+struct SoundState {
+    std::string LoopEffectName;
+};
+
+struct Engine {
+    Engine(Platform& platform, EngineOptions options);
+
+    Platform& platform;
+    EngineOptions options;
+    SettingsStore store;
+
+    LoopState loop;
+    RandomGenerator random;
+    Settings settings;
+    std::string CDDir = "NULL";
+
+    ArchiveSet archives;
+    ScriptState script;
+    Variables vars;
+    TextPage text;
+    Backlog backlog;
+    SoundState sound;
+
+    Image ScreenBuffer{PictureWidth, PictureHeight};
+
+    // The engine's observable actions in order (UTF-8), reported by the state dump.
+    std::vector<std::string> Log;
+    // Script errors already reported with --warn, so that each is printed once.
+    std::set<std::string> reportedWarnings;
+};
+
+// Records an observable action in the log.
+void logAction(Engine& engine, std::string action);
+// Records a call into an operation whose subsystem does not act yet: "call NAME ARG".
+// `argument` is Shift-JIS script text.
+void logCall(Engine& engine, const char* name, std::string_view argument = {});
+// Reports a script error: silent unless --warn is on, then printed once to stderr with
+// the running script's name and the current line's number.
+void scriptWarning(Engine& engine, const std::string& message);
+// Shows a message box (texts in UTF-8) and records it in the log.
+MessageResult showMessage(Engine& engine, std::string_view text, std::string_view caption,
+                          MessageIcon icon, MessageButtons buttons);
+
+}  // namespace orv

@@ -1,0 +1,69 @@
+// Engine modes, waits and gates shared by the main loop, the stepper and the input
+// handlers.
+#pragma once
+
+#include <cstdint>
+
+namespace orv {
+
+enum EngineModeValue : int32_t {
+    ModeScript = 0,
+    ModeWindowHidden = 1,
+    ModeEndRoll = 3,
+    ModeTraining = 4,
+    ModeSroll = 5,
+    ModeViewer = 6,
+    ModeScroll = 7,
+    ModeRecollection = 8,
+    ModePageRewind = 9,
+    ModeCardBattle = 10,
+    ModeStatusOverlay = 11,
+};
+
+enum TextWaitValue : int32_t {
+    WaitNone = 0,
+    WaitPageEnd = 1,
+    WaitClick = 2,
+    WaitPageEndVoice = 4,
+    WaitPageEndQuiet = 5,
+};
+
+struct LoopState {
+    int32_t EngineMode = ModeScript;
+    int32_t ConfirmKind = 0;
+    bool BacklogOpen = false;
+    int32_t SelectActive = 0;
+    bool BusyEffect = false;
+    bool EffectInterruptible = false;
+    int32_t InterruptRequest = 0;
+    bool QuitRequested = false;
+    bool StartPending = false;
+
+    int32_t TextWait = WaitNone;
+    int32_t WaitTicks = 0;
+    int32_t SleepPasses = 0;
+    bool VoiceWait = false;
+    int32_t AutoTicks = 0;
+    int32_t CharDelay = 1;
+    int32_t ClickDebounce = 0;
+    bool ClickThrough = false;
+    int32_t PendingPaintAction = 0;
+    int32_t PendingMusicTrack = 0;
+    int32_t TickCount = 0;
+    bool Skipping = false;
+
+    bool WindowClosed = false;  // the main window has closed; the loop ends
+};
+
+// The engine's one pseudo-random generator.
+struct RandomGenerator {
+    uint32_t state = 1;
+    void seed(uint32_t value) { state = value; }
+    // A value 0..32767.
+    int32_t next() {
+        state = state * 22695477u + 1u;
+        return static_cast<int32_t>((state >> 16) & 0x7FFF);
+    }
+};
+
+}  // namespace orv
