@@ -51,6 +51,10 @@ struct Engine {
     SoundState sound;
 
     Image ScreenBuffer{PictureWidth, PictureHeight};
+    // The next presentation waits for a later one (set by `grb `, cleared by `gra `).
+    bool HoldPresent = false;
+
+    uint32_t nextTimerMs = 0;  // when the 55 ms timer fires next
 
     // The engine's observable actions in order (UTF-8), reported by the state dump.
     std::vector<std::string> Log;

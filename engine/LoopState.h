@@ -51,6 +51,8 @@ struct LoopState {
     int32_t PendingMusicTrack = 0;
     int32_t TickCount = 0;
     bool Skipping = false;
+    int32_t LastMouseX = 0;  // last pointer position over the picture area
+    int32_t LastMouseY = 0;
 
     bool WindowClosed = false;  // the main window has closed; the loop ends
 };

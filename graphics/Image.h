@@ -3,11 +3,20 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/Platform.h"
 
 namespace orv {
+
+// Red 0, green 255, blue 255: the colour that copyTransparentFrom leaves out.
+constexpr uint32_t TransparentColour = 0xFFFF00;
+
+struct PolygonVertex {
+    int x = 0;
+    int y = 0;
+};
 
 class Image {
 public:
@@ -21,6 +30,8 @@ public:
     int bytesPerRow() const { return width_ * 3; }
     bool empty() const { return width_ == 0 || height_ == 0; }
 
+    // Rows follow each other without padding, so data() is also the whole picture as
+    // one run of byteCount() bytes.
     uint8_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * bytesPerRow(); }
     const uint8_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * bytesPerRow(); }
     uint8_t* data() { return pixels_.data(); }
@@ -32,8 +43,14 @@ public:
     // Fills the rectangle (clipped to the image) with `colour` (red in the low byte).
     void fill(Rect area, uint32_t colour);
     void fillAll(uint32_t colour) { fill({0, 0, width_, height_}, colour); }
+    // Fills the inside of the closed polygon, no outline drawn, clipped to the image.
+    // A pixel is inside when its centre is, by the even-odd rule; so a polygon whose
+    // corners lie on pixel corners covers exactly the pixels it encloses.
+    void fillPolygon(std::span<const PolygonVertex> vertices, uint32_t colour);
     // Copies `sourceRect` of `source` to (destX, destY), clipped to both images.
     void copyFrom(const Image& source, Rect sourceRect, int destX, int destY);
+    // As copyFrom, but source pixels of TransparentColour leave the target as it was.
+    void copyTransparentFrom(const Image& source, Rect sourceRect, int destX, int destY);
 
 private:
     int width_ = 0;

@@ -1,0 +1,30 @@
+// Input handlers and the in-game commands they trigger.
+#pragma once
+
+#include "platform/Platform.h"
+
+namespace orv {
+
+struct Engine;
+
+void dispatchInput(Engine& engine, const InputEvent& event);
+
+void PBMouseDown(Engine& engine, MouseButton button, int x, int y);
+void PBMouseMove(Engine& engine, int x, int y);
+void PBMouseUp(Engine& engine, MouseButton button, int x, int y);
+void FormKeyDown(Engine& engine, Key key);
+void FormKeyUp(Engine& engine, Key key);
+void FormKeyPress(Engine& engine, Key key, char letter);
+
+void startSkip(Engine& engine);
+void stopSkip(Engine& engine);
+void autoOn(Engine& engine);
+void autoOff(Engine& engine);
+// Stops skip and auto mode at a choice when the setting asks for it, or always with `force`.
+void cancelSkipOnChoice(Engine& engine, bool force);
+// Advances a waiting page: a page end clears the page, a click wait erases the icon.
+void advanceText(Engine& engine);
+// Enables the save and load controls by S000, S028 and the overlay state.
+void refreshSaveLoadControls(Engine& engine);
+
+}  // namespace orv

@@ -1,0 +1,119 @@
+#include "engine/Startup.h"
+
+#include <ctime>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/MainLoop.h"
+#include "graphics/PictureCommands.h"
+#include "persistence/Persistence.h"
+#include "platform/Files.h"
+#include "script/Script.h"
+#include "sound/SoundCommands.h"
+#include "text/MessageWindow.h"
+
+namespace orv {
+
+namespace {
+
+constexpr const char* InstallKey = "Software\\VORNHALDE";
+constexpr const char* InstallSection = "KORDAVEN";
+constexpr const char* GameTitle = "Orvante";
+
+void readSettings(Engine& e) {
+    Settings& s = e.settings;
+    auto read = [&](const char* name, int fallback) {
+        return e.store.readInt(InstallKey, InstallSection, name, fallback);
+    };
+    s.Left = read("Left", -1);
+    s.Top = read("Top", -1);
+    s.TextSpeedFast = read("Delay", 0) != 0;
+    s.EffectCut = read("EFX_CUT", 0) != 0;
+    s.BreakonSelect = read("BreakonSelect", 1) != 0;
+    s.Seen = read("Seen", 1) != 0;
+    s.CvThrough = read("CV_THROUGH", 0) != 0;
+    s.RcMode = read("RC_MODE", 0);
+    s.WheelMode = read("WHEEL_MODE", 0);
+    s.CsSwap = read("CS_SWAP", 0) != 0;
+}
+
+bool startupRoutine(Engine& e) {
+    e.random.seed(e.options.seeded ? e.options.seed : static_cast<uint32_t>(std::time(nullptr)) ^ e.platform.tickMs());
+    for (int i = 0; i < 200; ++i) e.vars.S[i] = 0;
+    if (!fileExists("qv_data.kvt")) {
+        showMessage(e, "ゲームデータを読み込めません。", "Error!", MessageIcon::Error, MessageButtons::Ok);
+        e.loop.QuitRequested = true;
+    }
+    readSettings(e);
+    if (!e.platform.openWindow(GameTitle, e.settings.Left, e.settings.Top)) return false;
+    std::vector<std::string> problems;
+    e.archives.loadAll(e.CDDir, &problems);
+    for (const std::string& problem : problems) scriptWarning(e, problem);
+    scriptChangeReset(e);
+    e.vars.F.clear();
+    e.vars.E.clear();
+    readGlobalData(e);
+    refreshSaveLoadControls(e);
+    e.loop.StartPending = true;
+    return true;
+}
+
+}  // namespace
+
+bool FormCreate(Engine& e) {
+    e.loop.QuitRequested = false;
+    e.CDDir = e.store.readText(InstallKey, InstallSection, "CDDir", "NULL");
+    if (e.CDDir == "NULL") {
+        showMessage(e, "先にセットアップを実行してください。", "Warning", MessageIcon::Error, MessageButtons::Ok);
+        e.loop.QuitRequested = true;
+    }
+    if (!startupRoutine(e)) return false;
+    e.platform.setWindowTitle(GameTitle);
+    return true;
+}
+
+void startGame(Engine& e) {
+    if (e.loop.QuitRequested) {
+        closeMainWindow(e);
+        return;
+    }
+    clearPictureArea(e);
+    refreshTextLayout(e);
+    e.script.CallDepth = 0;
+    e.script.CurrentScriptName = "main";
+    if (!LoadScript(e, "main", 1)) scriptWarning(e, "missing script 'main'");
+    createSoundOutput(e);
+}
+
+bool FormCloseQuery(Engine& e) {
+    LoopState& loop = e.loop;
+    if (loop.QuitRequested) return true;
+    saveGlobalData(e);
+    if (loop.EffectInterruptible) {
+        loop.InterruptRequest = 2;
+        return false;
+    }
+    if (loop.BusyEffect) return false;
+    e.script.ScriptActive = false;
+    MessageResult answer =
+        showMessage(e, "ゲームを終了しますか？", "確認", MessageIcon::Question, MessageButtons::OkCancel);
+    bool close = answer == MessageResult::Ok;
+    if (close) loop.InterruptRequest = 1;
+    e.script.ScriptActive = true;
+    return close;
+}
+
+void FormDestroy(Engine& e) {
+    // A quit confirmed during an effect closes without passing the close query, so the
+    // global progress is saved here too: closing must never lose it.
+    if (e.loop.QuitRequested) saveGlobalData(e);
+    shutdownSound(e);
+}
+
+void closeMainWindow(Engine& e) {
+    if (e.loop.WindowClosed || !FormCloseQuery(e)) return;
+    FormDestroy(e);
+    e.loop.WindowClosed = true;
+}
+
+}  // namespace orv

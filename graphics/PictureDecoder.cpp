@@ -1,0 +1,257 @@
+// Packed picture decoding: the header, the three stages and the whole picture.
+//
+// Index of this file:
+//   - header
+//   - LZ stage
+//   - run-length stage
+//   - delta stage
+//   - whole picture
+#include "graphics/PictureDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace orv {
+
+// --- Header ------------------------------------------------------------------------
+
+namespace {
+
+uint32_t readUint32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+void putUint32(uint8_t* p, uint32_t value) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(value >> (8 * i));
+}
+
+}  // namespace
+
+PackedPictureHeader readPackedHeader(const uint8_t* bytes) {
+    PackedPictureHeader header;
+    header.flags = bytes[2];
+    header.bytesPerPixel = bytes[3];
+    header.packedLength = int32_t(readUint32(bytes + 4));
+    header.lzLength = int32_t(readUint32(bytes + 8));
+    header.width = bytes[12] | bytes[13] << 8;
+    header.height = bytes[14] | bytes[15] << 8;
+    return header;
+}
+
+void writePackedHeader(const PackedPictureHeader& header, uint8_t* bytes) {
+    std::memset(bytes, 0, PackedHeaderSize);
+    bytes[2] = header.flags;
+    bytes[3] = header.bytesPerPixel;
+    putUint32(bytes + 4, uint32_t(header.packedLength));
+    putUint32(bytes + 8, uint32_t(header.lzLength));
+    bytes[12] = uint8_t(header.width);
+    bytes[13] = uint8_t(header.width >> 8);
+    bytes[14] = uint8_t(header.height);
+    bytes[15] = uint8_t(header.height >> 8);
+}
+
+const char* describeStageFault(StageFault fault) {
+    switch (fault) {
+    case StageFault::None: return "no fault";
+    case StageFault::InputEnded: return "packed data ends early";
+    case StageFault::ReferenceBeforeStart: return "a back reference reaches before the start of the picture";
+    }
+    return "unknown fault";
+}
+
+// --- LZ stage ------------------------------------------------------------------------
+
+namespace {
+
+// Copies `length` bytes from `distance` back; a distance shorter than the length repeats
+// the pattern. Copies in growing non-overlapping pieces rather than byte by byte.
+void copyBackReference(uint8_t* to, size_t distance, size_t length) {
+    const uint8_t* from = to - distance;
+    if (distance == 1) {
+        std::memset(to, *from, length);
+        return;
+    }
+    while (length > 0) {
+        size_t piece = std::min(length, size_t(to - from));
+        std::memcpy(to, from, piece);
+        to += piece;
+        length -= piece;
+    }
+}
+
+}  // namespace
+
+StageResult decodeLzStage(const uint8_t* input, size_t inputLength, uint8_t* output, size_t outputLength) {
+    size_t in = 0, out = 0;
+    unsigned flags = 0, itemsLeft = 0;
+    auto stop = [&](StageFault fault) { return StageResult{in, out, fault}; };
+    while (out < outputLength) {
+        if (itemsLeft == 0) {
+            if (in >= inputLength) return stop(StageFault::InputEnded);
+            flags = input[in++];
+            itemsLeft = 8;
+        }
+        const bool coded = (flags & 0x80) != 0;
+        flags <<= 1;
+        --itemsLeft;
+        if (in >= inputLength) return stop(StageFault::InputEnded);
+        const unsigned c = input[in++];
+        if (!coded) {
+            output[out++] = uint8_t(c);
+            continue;
+        }
+        size_t distance, length;
+        if (c < 0x80) {
+            if ((c & 3) == 3) {
+                size_t wanted = (c >> 2) + 9;
+                size_t count = std::min({wanted, inputLength - in, outputLength - out});
+                std::memcpy(output + out, input + in, count);
+                in += count;
+                out += count;
+                if (count < wanted && out < outputLength) return stop(StageFault::InputEnded);
+                continue;
+            }
+            distance = (c >> 2) + 1;
+            length = (c & 3) + 2;
+        } else if (c < 0xC0) {
+            if (in >= inputLength) return stop(StageFault::InputEnded);
+            const unsigned d = input[in++];
+            distance = ((c & 0x3F) << 4) + (d >> 4) + 1;
+            length = (d & 0x0F) + 3;
+        } else {
+            if (inputLength - in < 2) {
+                in = inputLength;
+                return stop(StageFault::InputEnded);
+            }
+            const unsigned d = input[in], e = input[in + 1];
+            in += 2;
+            distance = ((c & 0x3F) << 8) + d + 1;
+            length = e == 255 ? 4096 : e == 254 ? 1024 : e == 253 ? 256 : e + 3;
+        }
+        if (distance > out) return stop(StageFault::ReferenceBeforeStart);
+        length = std::min(length, outputLength - out);
+        copyBackReference(output + out, distance, length);
+        out += length;
+    }
+    return stop(StageFault::None);
+}
+
+// --- Run-length stage ----------------------------------------------------------------
+
+StageResult decodeRunLengthStage(const uint8_t* input, size_t inputLength, uint8_t* output, size_t outputLength) {
+    size_t in = 0, out = 0;
+    auto stop = [&](StageFault fault) { return StageResult{in, out, fault}; };
+    while (out < outputLength) {
+        if (in >= inputLength) return stop(StageFault::InputEnded);
+        const unsigned c = input[in++];
+        if (c < 0x80) {
+            size_t wanted = c + 1;
+            size_t count = std::min({wanted, inputLength - in, outputLength - out});
+            std::memcpy(output + out, input + in, count);
+            in += count;
+            out += count;
+            if (count < wanted && out < outputLength) return stop(StageFault::InputEnded);
+            continue;
+        }
+        const size_t unit = ((c >> 5) & 3) + 1;
+        if (inputLength - in < 1 + unit) {
+            in = inputLength;
+            return stop(StageFault::InputEnded);
+        }
+        const size_t count = ((c & 0x1F) << 8) + input[in] + 1;
+        const uint8_t* value = input + in + 1;
+        in += 1 + unit;
+        // A run that would pass the end is cut to the whole units that still fit.
+        const size_t units = std::min(count, (outputLength - out) / unit);
+        if (unit == 1) {
+            std::memset(output + out, *value, units);
+        } else {
+            for (size_t i = 0; i < units; ++i) std::memcpy(output + out + i * unit, value, unit);
+        }
+        out += units * unit;
+    }
+    return stop(StageFault::None);
+}
+
+// --- Delta stage ---------------------------------------------------------------------
+
+void decodeDeltaStage(uint8_t* pixels, size_t length) {
+    // Three running sums, one per channel, kept in registers.
+    uint8_t blue = 0, green = 0, red = 0;
+    size_t i = 0;
+    for (; i + 3 <= length; i += 3) {
+        pixels[i] = blue = uint8_t(blue + pixels[i]);
+        pixels[i + 1] = green = uint8_t(green + pixels[i + 1]);
+        pixels[i + 2] = red = uint8_t(red + pixels[i + 2]);
+    }
+    if (i < length) pixels[i] = blue = uint8_t(blue + pixels[i]);
+    if (i + 1 < length) pixels[i + 1] = uint8_t(green + pixels[i + 1]);
+}
+
+// --- Whole picture -------------------------------------------------------------------
+
+namespace {
+
+PackedDecodeResult damaged(const StageResult& stage, const char* stageName) {
+    return {PackedStatus::Damaged, std::string(stageName) + " stage: " + describeStageFault(stage.fault)};
+}
+
+// Runs the LZ and run-length stages into `pixels` (pixelLength bytes, the whole buffer
+// zeroed past what the stages produce).
+PackedDecodeResult runStages(const PackedPictureHeader& header, const uint8_t* packed, size_t packedLength,
+                             uint8_t* pixels, size_t pixelLength) {
+    if (!header.hasRunLengthStage()) {
+        StageResult lz = decodeLzStage(packed, packedLength, pixels, pixelLength);
+        std::memset(pixels + lz.produced, 0, pixelLength - lz.produced);
+        return lz.fault == StageFault::None ? PackedDecodeResult{} : damaged(lz, "LZ");
+    }
+    const size_t lzLength = size_t(header.lzLength);
+    std::unique_ptr<uint8_t[]> lzOutput(new uint8_t[std::max<size_t>(lzLength, 1)]);
+    StageResult lz = decodeLzStage(packed, packedLength, lzOutput.get(), lzLength);
+    std::memset(lzOutput.get() + lz.produced, 0, lzLength - lz.produced);
+    StageResult runs = decodeRunLengthStage(lzOutput.get(), lzLength, pixels, pixelLength);
+    std::memset(pixels + runs.produced, 0, pixelLength - runs.produced);
+    if (lz.fault != StageFault::None) return damaged(lz, "LZ");
+    if (runs.fault != StageFault::None) return damaged(runs, "run-length");
+    return {};
+}
+
+}  // namespace
+
+PackedDecodeResult checkPackedHeader(const PackedPictureHeader& header) {
+    if (header.packedLength < 0) return {PackedStatus::BadHeader, "packed length is negative"};
+    if (header.hasRunLengthStage() && header.lzLength < 0) return {PackedStatus::BadHeader, "LZ length is negative"};
+    const uint64_t shown = uint64_t(header.width) * uint64_t(header.height) * 3;
+    if (shown > MaxPictureBytes || header.pixelDataLength() > MaxPictureBytes ||
+        uint64_t(header.lzOutputLength()) > MaxPictureBytes) {
+        return {PackedStatus::TooLarge, "picture of " + std::to_string(header.width) + "x" +
+                                            std::to_string(header.height) + " is larger than 64 MiB"};
+    }
+    return {};
+}
+
+PackedDecodeResult decodePackedPicture(const uint8_t* bytes, size_t length, Image& target) {
+    if (length < PackedHeaderSize) return {PackedStatus::BadHeader, "picture header is cut short"};
+    const PackedPictureHeader header = readPackedHeader(bytes);
+    PackedDecodeResult check = checkPackedHeader(header);
+    if (check.status != PackedStatus::Decoded) return check;
+    const uint8_t* packed = bytes + PackedHeaderSize;
+    const size_t packedLength = std::min(length - PackedHeaderSize, size_t(header.packedLength));
+
+    if (target.width() != header.width || target.height() != header.height) target.resize(header.width, header.height);
+    const size_t pixelLength = size_t(header.pixelDataLength());
+    PackedDecodeResult result;
+    if (header.bytesPerPixel == 3) {
+        // The target's rows are contiguous, so the stages can write straight into it.
+        result = runStages(header, packed, packedLength, target.data(), pixelLength);
+        if (header.hasDeltaStage()) decodeDeltaStage(target.data(), pixelLength);
+    } else {
+        // Another pixel size still shows as 3-byte rows taken from the pixel data; the
+        // buffer covers the rows even when the data is shorter.
+        std::unique_ptr<uint8_t[]> pixels(new uint8_t[std::max<size_t>(std::max(pixelLength, target.byteCount()), 1)]());
+        result = runStages(header, packed, packedLength, pixels.get(), pixelLength);
+        if (header.hasDeltaStage()) decodeDeltaStage(pixels.get(), pixelLength);
+        std::memcpy(target.data(), pixels.get(), target.byteCount());
+    }
+    return result;
+}
+
+}  // namespace orv

@@ -1,0 +1,14 @@
+// The game's own interactive modes: the training map and the card battle.
+#pragma once
+
+namespace orv {
+
+struct Engine;
+
+void commandTraining(Engine& engine, const char* argument);  // "map" and "training"
+void commandChgprm(Engine& engine);
+void commandBattle(Engine& engine);
+void trainingPass(Engine& engine);
+void drawTrainingScreen(Engine& engine);
+
+}  // namespace orv

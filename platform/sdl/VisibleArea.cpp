@@ -1,0 +1,110 @@
+#include "platform/sdl/VisibleArea.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orv {
+
+namespace {
+
+constexpr int BytesPerPixel = 3;
+constexpr int AreaBytesPerRow = PictureWidth * BytesPerPixel;
+
+// The copy after clipping: where to read, where to write and how much.
+struct ClippedCopy {
+    int sourceX = 0;
+    int sourceY = 0;
+    int destX = 0;
+    int destY = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Worked in 64 bits so that a huge rectangle or offset from a careless caller cannot
+// wrap around into an in-bounds copy.
+ClippedCopy clipCopy(const PixelView& source, Rect sourceRect, int destX, int destY)
+{
+    int64_t sx = sourceRect.x, sy = sourceRect.y;
+    int64_t dx = destX, dy = destY;
+    int64_t width = sourceRect.width, height = sourceRect.height;
+
+    // Pixels before the source's start do not exist; skipping them keeps the rest at
+    // the place it would have had.
+    if (sx < 0) { dx -= sx; width += sx; sx = 0; }
+    if (sy < 0) { dy -= sy; height += sy; sy = 0; }
+    width = std::min<int64_t>(width, source.width - sx);
+    height = std::min<int64_t>(height, source.height - sy);
+
+    if (dx < 0) { sx -= dx; width += dx; dx = 0; }
+    if (dy < 0) { sy -= dy; height += dy; dy = 0; }
+    width = std::min<int64_t>(width, PictureWidth - dx);
+    height = std::min<int64_t>(height, PictureHeight - dy);
+
+    if (width <= 0 || height <= 0)
+        return {};
+    return {static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(dx),
+            static_cast<int>(dy), static_cast<int>(width), static_cast<int>(height)};
+}
+
+}  // namespace
+
+VisibleArea::VisibleArea() : pixels_(static_cast<size_t>(AreaBytesPerRow) * PictureHeight, 0) {}
+
+void VisibleArea::copyFrom(const PixelView& source, Rect sourceRect, int destX, int destY)
+{
+    if (!source.pixels || source.width <= 0 || source.height <= 0)
+        return;
+    const ClippedCopy copy = clipCopy(source, sourceRect, destX, destY);
+    if (copy.width == 0)
+        return;
+
+    const size_t rowBytes = static_cast<size_t>(copy.width) * BytesPerPixel;
+    auto copyRow = [&](int row) {
+        const uint8_t* from = source.row(copy.sourceY + row) + static_cast<size_t>(copy.sourceX) * BytesPerPixel;
+        uint8_t* to = pixels_.data() + static_cast<size_t>(copy.destY + row) * AreaBytesPerRow
+                      + static_cast<size_t>(copy.destX) * BytesPerPixel;
+        std::memmove(to, from, rowBytes);
+    };
+    // When the source is this area moved downwards, rows copied top-down would be
+    // overwritten before they are read.
+    if (copy.destY > copy.sourceY) {
+        for (int row = copy.height - 1; row >= 0; --row)
+            copyRow(row);
+    } else {
+        for (int row = 0; row < copy.height; ++row)
+            copyRow(row);
+    }
+    addDirty({copy.destX, copy.destY, copy.width, copy.height});
+}
+
+PixelView VisibleArea::view() const
+{
+    return {pixels_.data(), PictureWidth, PictureHeight, AreaBytesPerRow};
+}
+
+Rect VisibleArea::takeDirty()
+{
+    const Rect taken = dirty_;
+    dirty_ = {};
+    return taken;
+}
+
+void VisibleArea::markAllDirty()
+{
+    dirty_ = {0, 0, PictureWidth, PictureHeight};
+}
+
+void VisibleArea::addDirty(Rect changed)
+{
+    if (dirty_.width <= 0 || dirty_.height <= 0) {
+        dirty_ = changed;
+        return;
+    }
+    const int left = std::min(dirty_.x, changed.x);
+    const int top = std::min(dirty_.y, changed.y);
+    const int right = std::max(dirty_.x + dirty_.width, changed.x + changed.width);
+    const int bottom = std::max(dirty_.y + dirty_.height, changed.y + changed.height);
+    dirty_ = {left, top, right - left, bottom - top};
+}
+
+}  // namespace orv

@@ -1,0 +1,19 @@
+// Until the system screens land, their operations record that they were asked for.
+#include "screens/Screens.h"
+
+#include "engine/Engine.h"
+
+namespace orv {
+
+void commandRoll(Engine& e, const char* argument) { logCall(e, "roll", argument); }
+void commandViewer(Engine& e, const char* argument) { logCall(e, "viewer", argument); }
+void commandKaisou(Engine& e) { logCall(e, "kaisou"); }
+void commandSetname(Engine& e) { logCall(e, "setname"); }
+void endViewerReplay(Engine& e) { logCall(e, "endViewerReplay"); }
+void endRecollectionReplay(Engine& e) { logCall(e, "endRecollectionReplay"); }
+void reportScriptVisited(Engine&, std::string_view) {}
+void redrawQuickButtons(Engine&) {}
+void viewerPass(Engine&) {}
+void recollectionTick(Engine&) {}
+
+}  // namespace orv

@@ -1,0 +1,25 @@
+// Until the channels land, the sound commands record that they were asked for.
+#include "sound/SoundCommands.h"
+
+#include "engine/Engine.h"
+
+namespace orv {
+
+void commandMusic(Engine& e, const char* argument) { logCall(e, "music", argument); }
+void commandVoice(Engine& e, const char* argument) { logCall(e, "voice", argument); }
+void commandSe(Engine& e, const char* argument) { logCall(e, "se", argument); }
+void commandSeloop(Engine& e, const char* argument) { logCall(e, "seloop", argument); }
+void commandSeoff(Engine& e) { logCall(e, "seoff"); }
+void commandWaitVoiceEnd(Engine& e) { logCall(e, "wait_v_end"); }
+void playVoiceTag(Engine& e, std::string_view name) {
+    if (e.loop.Skipping) return;
+    logCall(e, "playVoice", name);
+}
+void StopVoice(Engine&) {}
+bool IsVoicePlaying(Engine&) { return false; }
+void soundTick(Engine&) {}
+void ApplyVolumes(Engine&) {}
+void createSoundOutput(Engine&) {}
+void shutdownSound(Engine&) {}
+
+}  // namespace orv

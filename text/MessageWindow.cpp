@@ -1,0 +1,126 @@
+#include "text/MessageWindow.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Engine.h"
+#include "text/Backlog.h"
+
+namespace orv {
+namespace {
+
+constexpr int LineStartForbidden[] = {
+    0x8140, 0x8141, 0x8142, 0x8148, 0x8149, 0x815B, 0x8160, 0x816A, 0x8176, 0x8178, 0x8193,
+    0x81F4, 0x829F, 0x82A1, 0x82A3, 0x82A5, 0x82A7, 0x82C1, 0x82E1, 0x82E3, 0x82E5, 0x82EC,
+    0x8340, 0x8342, 0x8344, 0x8346, 0x8348, 0x8362, 0x8383, 0x8385, 0x8387, 0x838E, 0x8396,
+};
+
+constexpr int OpeningBracket = 0x8175;     // 「
+constexpr int OpeningParenthesis = 0x8169; // （
+
+bool fullScreenText(const Engine& e) { return e.vars.S[150] != 0; }
+
+// Wraps before the character when the row is full; a line-start-forbidden character may
+// still take the two columns past the row's end.
+void wrapIfFull(Engine& e, int code, int rowEnd) {
+    TextPage& page = e.text;
+    if (page.TextColumn >= rowEnd && !(isLineStartForbidden(code) && page.TextColumn <= rowEnd + 1)) {
+        page.TextColumn = 0;
+        page.TextRow += 1;
+        newBacklogLine(e);
+    }
+}
+
+}  // namespace
+
+bool isLineStartForbidden(int code) {
+    return std::find(std::begin(LineStartForbidden), std::end(LineStartForbidden), code) !=
+           std::end(LineStartForbidden);
+}
+
+void putCharacter(Engine& e, const uint8_t* bytes, int length) {
+    TextPage& page = e.text;
+    if (!page.WindowShown) clearMessageWindow(e);
+    int code = length == 2 ? bytes[0] * 256 + bytes[1] : bytes[0];
+    if (!fullScreenText(e)) {
+        if (page.TextColumn == 0 && page.TextRow == 0 && !page.SpeakerLineFlag) page.TextRow = 1;
+        wrapIfFull(e, code, 56);
+        if (code != OpeningBracket && code != OpeningParenthesis && page.TextColumn == 0 && page.TextRow != 0)
+            page.TextColumn = 2;
+    } else {
+        wrapIfFull(e, code, 50);
+    }
+    // Typing past the rows the page can hold draws and stores nothing; the script goes on.
+    if (page.TextRow >= 0 && page.TextRow < TextGridRows && page.TextColumn >= 0 &&
+        page.TextColumn + length <= TextGridColumns) {
+        auto& row = page.characters[page.TextRow];
+        row[page.TextColumn] = bytes[0];
+        if (page.TextColumn + 1 < TextGridColumns) row[page.TextColumn + 1] = length == 2 ? bytes[1] : 0;
+        page.PageEmpty = false;
+    }
+    page.PageCharCount += 1;
+    page.TextColumn += (page.LargeText && !fullScreenText(e)) ? 3 : length;
+}
+
+void resetTextPage(Engine& e) {
+    TextPage& page = e.text;
+    page.TextColumn = 0;
+    page.TextRow = 0;
+    for (auto& row : page.characters) row.fill(0);
+    for (auto& row : page.attributes) row.fill(0);
+    page.PageEmpty = true;
+    page.LargeText = false;
+    page.TextColourIndex = 0;
+    page.PageCharCount = 0;
+}
+
+void clearMessageWindow(Engine& e) {
+    resetTextPage(e);
+    e.text.WindowShown = true;
+    if (!fullScreenText(e)) e.script.SpeakerName.clear();
+}
+
+void setSpeakerRow(Engine& e, std::string_view name) {
+    auto& row = e.text.characters[0];
+    row.fill(0);
+    size_t length = std::min<size_t>(name.size(), 99);
+    std::memcpy(row.data(), name.data(), length);
+    e.script.SpeakerName = std::string(name.substr(0, length));
+}
+
+void refreshTextLayout(Engine&) {}
+void drawRuby(Engine&, std::string_view, int, int) {}
+void eraseClickIcon(Engine&) {}
+void animateClickIcon(Engine&) {}
+
+void commandWinOpen(Engine& e) {
+    if (e.text.WindowShown) return;
+    e.text.WindowShown = true;
+}
+
+void commandWinClose(Engine& e) {
+    TextPage& page = e.text;
+    if (fullScreenText(e) || !page.WindowShown) return;
+    page.TextColumn = 0;
+    page.TextRow = 0;
+    page.LargeText = false;
+    page.TextColourIndex = 0;
+    page.WindowShown = false;
+    page.PageEmpty = true;
+}
+
+void commandTwSet(Engine& e, int32_t shown) {
+    resetTextPage(e);
+    e.text.WindowShown = shown != 0;
+}
+
+void commandMode(Engine& e, int32_t mode) {
+    if (mode == e.vars.S[150]) return;
+    resetTextPage(e);
+    e.vars.S[150] = e.vars.S[150] != 0 ? 0 : 1;
+    logCall(e, "mode", std::to_string(mode));
+}
+
+void commandMark(Engine& e, int32_t number) { logCall(e, "mark", std::to_string(number)); }
+
+}  // namespace orv

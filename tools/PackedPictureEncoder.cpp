@@ -1,0 +1,326 @@
+// Packed picture encoding.
+//
+// Index of this file:
+//   - LZ stage: the code writer, the match finder, the greedy parse
+//   - run-length stage
+//   - delta stage
+//   - whole picture
+#include "tools/PackedPictureEncoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/PictureDecoder.h"
+#include "tools/ToolCommand.h"
+
+namespace orv::tool {
+
+// --- LZ stage ------------------------------------------------------------------------
+
+namespace {
+
+enum class CodeKind { Short, Medium, Long };
+
+struct LzCode {
+    CodeKind kind = CodeKind::Long;
+    size_t distance = 0;
+    size_t length = 0;
+    int savedBits = 0;  // against sending the same bytes as 9-bit literals
+};
+
+constexpr size_t MaxDistance = 16384;
+constexpr size_t MaxLength = 4096;
+
+// Flag bytes go before the eight items they govern, as the decoder reads them.
+class LzWriter {
+public:
+    std::vector<uint8_t> bytes;
+
+    void literals(const uint8_t* data, size_t count) {
+        while (count >= 9) {
+            size_t run = std::min<size_t>(count, 40);
+            beginItem(true);
+            bytes.push_back(uint8_t(((run - 9) << 2) | 3));
+            bytes.insert(bytes.end(), data, data + run);
+            data += run;
+            count -= run;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            beginItem(false);
+            bytes.push_back(data[i]);
+        }
+    }
+
+    void reference(const LzCode& code) {
+        beginItem(true);
+        const size_t d = code.distance - 1;
+        switch (code.kind) {
+        case CodeKind::Short: bytes.push_back(uint8_t((d << 2) | (code.length - 2))); break;
+        case CodeKind::Medium:
+            bytes.push_back(uint8_t(0x80 | (d >> 4)));
+            bytes.push_back(uint8_t(((d & 0x0F) << 4) | (code.length - 3)));
+            break;
+        case CodeKind::Long: {
+            const size_t e = code.length == 4096 ? 255 : code.length == 1024 ? 254 : code.length == 256 ? 253
+                                                                                                       : code.length - 3;
+            bytes.push_back(uint8_t(0xC0 | (d >> 8)));
+            bytes.push_back(uint8_t(d & 0xFF));
+            bytes.push_back(uint8_t(e));
+            break;
+        }
+        }
+    }
+
+private:
+    size_t flagAt_ = 0;
+    int itemsInFlag_ = 8;
+
+    void beginItem(bool coded) {
+        if (itemsInFlag_ == 8) {
+            flagAt_ = bytes.size();
+            bytes.push_back(0);
+            itemsInFlag_ = 0;
+        }
+        if (coded) bytes[flagAt_] |= uint8_t(0x80 >> itemsInFlag_);
+        ++itemsInFlag_;
+    }
+};
+
+// The cheapest code that covers a match of `available` bytes at `distance`.
+LzCode bestCodeFor(size_t distance, size_t available) {
+    LzCode best;
+    auto consider = [&](CodeKind kind, size_t length, int bits) {
+        int saved = int(length) * 9 - bits;
+        if (saved > best.savedBits) best = {kind, distance, length, saved};
+    };
+    if (distance <= 32 && available >= 2) consider(CodeKind::Short, std::min<size_t>(available, 4), 9);
+    if (distance <= 1024 && available >= 3) consider(CodeKind::Medium, std::min<size_t>(available, 18), 17);
+    if (available >= 3) {
+        size_t length = available >= 4096 ? 4096 : available >= 1024 ? 1024 : available >= 256 ? 256 : available;
+        consider(CodeKind::Long, length, 25);
+    }
+    return best;
+}
+
+size_t commonLength(const uint8_t* a, const uint8_t* b, size_t limit) {
+    size_t n = 0;
+    while (n + 8 <= limit) {
+        uint64_t x, y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (x != y) return n + size_t(__builtin_ctzll(x ^ y) / 8);
+        n += 8;
+    }
+    while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
+
+// Hash chains over 3-byte prefixes, plus a direct look at the last 32 bytes for the
+// 2-byte matches that short references can still use.
+class MatchFinder {
+public:
+    MatchFinder(const uint8_t* data, size_t length)
+        : data_(data), length_(length), head_(size_t(1) << HashBits, -1), previous_(ChainSize, -1) {}
+
+    void insert(size_t position) {
+        if (position + 3 > length_) return;
+        uint32_t hash = hashAt(position);
+        previous_[position & (ChainSize - 1)] = head_[hash];
+        head_[hash] = int32_t(position);
+    }
+
+    // Needs every position before `position` inserted (and perhaps `position` itself).
+    LzCode best(size_t position) const {
+        LzCode best;
+        const size_t limit = std::min(MaxLength, length_ - position);
+        if (limit < 2) return best;
+        for (size_t distance = 1; distance <= std::min<size_t>(32, position); ++distance) {
+            size_t length = commonLength(data_ + position - distance, data_ + position, std::min<size_t>(limit, 4));
+            LzCode code = bestCodeFor(distance, length);
+            if (code.savedBits > best.savedBits) best = code;
+        }
+        if (limit < 3) return best;
+        int32_t candidate = head_[hashAt(position)];
+        for (int depth = 0; candidate >= 0 && depth < MaxDepth; ++depth) {
+            size_t from = size_t(candidate);
+            candidate = previous_[from & (ChainSize - 1)];
+            if (from >= position) continue;
+            size_t distance = position - from;
+            if (distance > MaxDistance) break;
+            size_t length = commonLength(data_ + from, data_ + position, limit);
+            LzCode code = bestCodeFor(distance, length);
+            if (code.savedBits > best.savedBits) best = code;
+            if (length >= GoodEnough) break;
+        }
+        return best;
+    }
+
+private:
+    static constexpr int HashBits = 16;
+    static constexpr size_t ChainSize = 32768;  // more than MaxDistance: no live link is overwritten
+    static constexpr int MaxDepth = 48;
+    static constexpr size_t GoodEnough = 1024;
+
+    const uint8_t* data_;
+    size_t length_;
+    std::vector<int32_t> head_;
+    std::vector<int32_t> previous_;
+
+    uint32_t hashAt(size_t p) const {
+        uint32_t v = data_[p] | data_[p + 1] << 8 | data_[p + 2] << 16;
+        return (v * 2654435761u) >> (32 - HashBits);
+    }
+};
+
+}  // namespace
+
+std::vector<uint8_t> encodeLzStage(const uint8_t* data, size_t length) {
+    LzWriter writer;
+    MatchFinder finder(data, length);
+    size_t inserted = 0;
+    auto insertThrough = [&](size_t end) {
+        for (; inserted <= end && inserted < length; ++inserted) finder.insert(inserted);
+    };
+    size_t position = 0, literalStart = 0;
+    insertThrough(0);
+    LzCode here = finder.best(0);
+    while (position < length) {
+        // One step of lookahead: a better code one byte later is worth a literal now.
+        insertThrough(position + 1);
+        LzCode next = position + 1 < length ? finder.best(position + 1) : LzCode{};
+        if (here.savedBits <= 0 || next.savedBits > here.savedBits) {
+            ++position;
+            here = next;
+            continue;
+        }
+        writer.literals(data + literalStart, position - literalStart);
+        writer.reference(here);
+        position += here.length;
+        literalStart = position;
+        if (position < length) {
+            insertThrough(position);
+            here = finder.best(position);
+        }
+    }
+    writer.literals(data + literalStart, length - literalStart);
+    return std::move(writer.bytes);
+}
+
+// --- Run-length stage ----------------------------------------------------------------
+
+namespace {
+
+struct Run {
+    size_t unit = 0;
+    size_t count = 0;
+    long saved = 0;  // bytes saved against literals
+};
+
+Run bestRunAt(const uint8_t* data, size_t length, size_t position) {
+    Run best;
+    for (size_t unit = 1; unit <= 4; ++unit) {
+        size_t count = 1;
+        while (count < 8192 && position + (count + 1) * unit <= length &&
+               std::memcmp(data + position + count * unit, data + position, unit) == 0)
+            ++count;
+        long saved = long(count * unit) - long(2 + unit);
+        if (count >= 2 && saved > best.saved) best = {unit, count, saved};
+    }
+    return best;
+}
+
+void putLiteralBlocks(std::vector<uint8_t>& out, const uint8_t* data, size_t count) {
+    while (count > 0) {
+        size_t block = std::min<size_t>(count, 128);
+        out.push_back(uint8_t(block - 1));
+        out.insert(out.end(), data, data + block);
+        data += block;
+        count -= block;
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeRunLengthStage(const uint8_t* data, size_t length) {
+    std::vector<uint8_t> out;
+    out.reserve(length + length / 128 + 16);
+    size_t position = 0, literalStart = 0;
+    while (position < length) {
+        Run run = bestRunAt(data, length, position);
+        // A run must save more than the literal block it interrupts costs to restart.
+        if (run.saved < 2) {
+            ++position;
+            continue;
+        }
+        putLiteralBlocks(out, data + literalStart, position - literalStart);
+        const size_t c = run.count - 1;
+        out.push_back(uint8_t(0x80 | ((run.unit - 1) << 5) | (c >> 8)));
+        out.push_back(uint8_t(c & 0xFF));
+        out.insert(out.end(), data + position, data + position + run.unit);
+        position += run.count * run.unit;
+        literalStart = position;
+    }
+    putLiteralBlocks(out, data + literalStart, length - literalStart);
+    return out;
+}
+
+// --- Delta stage ---------------------------------------------------------------------
+
+void encodeDeltaStage(uint8_t* pixels, size_t length) {
+    for (size_t i = length; i-- > 3;) pixels[i] = uint8_t(pixels[i] - pixels[i - 3]);
+}
+
+// --- Whole picture -------------------------------------------------------------------
+
+namespace {
+
+std::vector<uint8_t> pixelData(const PixelView& picture) {
+    if (picture.width > 65535 || picture.height > 65535)
+        throw ToolError("picture of " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+                        " is wider or higher than 65535 pixels");
+    const size_t rowBytes = size_t(std::max(picture.width, 0)) * 3;
+    const size_t rows = size_t(std::max(picture.height, 0));
+    if (rowBytes * rows > MaxPictureBytes) throw ToolError("picture is larger than 64 MiB");
+    std::vector<uint8_t> pixels(rowBytes * rows);
+    for (size_t y = 0; y < rows; ++y) std::memcpy(pixels.data() + y * rowBytes, picture.row(int(y)), rowBytes);
+    return pixels;
+}
+
+std::vector<uint8_t> assemble(const PixelView& picture, PackedStages stages, const std::vector<uint8_t>& lzInput) {
+    std::vector<uint8_t> packed = encodeLzStage(lzInput.data(), lzInput.size());
+    PackedPictureHeader header;
+    header.flags = uint8_t((stages.runLength ? PackedRunLengthFlag : 0) | (stages.delta ? PackedDeltaFlag : 0));
+    header.bytesPerPixel = 3;
+    header.packedLength = int32_t(packed.size());
+    header.lzLength = int32_t(lzInput.size());
+    header.width = picture.width;
+    header.height = picture.height;
+    std::vector<uint8_t> file(PackedHeaderSize);
+    writePackedHeader(header, file.data());
+    file.insert(file.end(), packed.begin(), packed.end());
+    return file;
+}
+
+std::vector<uint8_t> lzInputFor(std::vector<uint8_t> pixels, PackedStages stages) {
+    if (stages.delta) encodeDeltaStage(pixels.data(), pixels.size());
+    return stages.runLength ? encodeRunLengthStage(pixels.data(), pixels.size()) : pixels;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodePackedPicture(const PixelView& picture, PackedStages stages) {
+    return assemble(picture, stages, lzInputFor(pixelData(picture), stages));
+}
+
+std::vector<uint8_t> encodePackedPicture(const PixelView& picture) {
+    const std::vector<uint8_t> pixels = pixelData(picture);
+    std::vector<uint8_t> best;
+    for (PackedStages stages : {PackedStages{false, false}, PackedStages{true, false}, PackedStages{false, true},
+                                PackedStages{true, true}}) {
+        std::vector<uint8_t> candidate = assemble(picture, stages, lzInputFor(pixels, stages));
+        if (best.empty() || candidate.size() < best.size()) best = std::move(candidate);
+    }
+    return best;
+}
+
+}  // namespace orv::tool

@@ -1,0 +1,165 @@
+// Picture subcommands of orvante-tool: `encode-picture` (PNG to packed picture),
+// `picture` (decode a game's picture as the engine does, to a BMP) and the build-game
+// stage that packs a source tree's pictures/ folder.
+#include <CLI/CLI.hpp>
+#include <png.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "graphics/BmpWriter.h"
+#include "graphics/Image.h"
+#include "graphics/JpegDecoder.h"
+#include "graphics/PictureLoader.h"
+#include "platform/Files.h"
+#include "tools/PackedPictureEncoder.h"
+#include "tools/ToolCommand.h"
+#include "tools/ToolGame.h"
+
+namespace orv::tool {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Any PNG (palette, grey, 16-bit, with alpha) as 24-bit blue, green, red; alpha is
+// composed onto black.
+Image readPng(const std::string& path) {
+    std::optional<std::vector<uint8_t>> bytes = readWholeFile(path);
+    if (!bytes) throw ToolError(path + ": cannot be read");
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes->data(), bytes->size()))
+        throw ToolError(path + ": not a PNG picture (" + png.message + ")");
+    png.format = PNG_FORMAT_BGR;
+    if (png.width > 65535 || png.height > 65535) {
+        png_image_free(&png);
+        throw ToolError(path + ": picture is wider or higher than 65535 pixels");
+    }
+    Image image(int(png.width), int(png.height));
+    if (!png_image_finish_read(&png, nullptr, image.data(), image.bytesPerRow(), nullptr))
+        throw ToolError(path + ": damaged PNG picture (" + png.message + ")");
+    return image;
+}
+
+std::vector<uint8_t> encodePngFile(const std::string& path) {
+    Image image = readPng(path);
+    try {
+        return encodePackedPicture(image.view());
+    } catch (const ToolError& error) {
+        throw ToolError(path + ": " + error.what());
+    }
+}
+
+void runEncodePicture(const std::string& input, const std::string& output) {
+    std::vector<uint8_t> packed = encodePngFile(input);
+    if (!writeFileAtomic(output, packed)) throw ToolError(output + ": cannot be written");
+}
+
+std::string describeFailure(const PictureResult& result, const std::string& name) {
+    if (result.archivePath.empty()) return name + ": no picture of that name in the game";
+    return result.archivePath + ": picture " + name + ": " + (result.fault.empty() ? "cannot be decoded" : result.fault);
+}
+
+void runPicture(const GameOptions& options, const std::string& name, std::string output) {
+    output = absolutePath(output);
+    ArchiveSet archives = openGame(options);
+    Image image;
+    PictureResult result = loadPicture(archives, name, image);
+    // The engine would show a damaged picture as far as it decodes; an author asking
+    // for the file wants to hear about the damage instead.
+    if (result.status != PictureStatus::Loaded) throw ToolError(describeFailure(result, name));
+    if (!writeBmp24(output, image.view())) throw ToolError(output + ": cannot be written");
+}
+
+const ToolCommand encodePictureCommand("encode-picture", [](CLI::App& app) {
+    auto* command = app.add_subcommand("encode-picture", "encode a PNG picture as a packed picture");
+    auto paths = std::make_shared<std::pair<std::string, std::string>>();
+    command->add_option("IN", paths->first, "PNG picture")->required();
+    command->add_option("OUT", paths->second, "packed picture to write")->required();
+    command->callback([paths] { runEncodePicture(paths->first, paths->second); });
+});
+
+struct PictureArguments {
+    GameOptions game;
+    std::string name;
+    std::string output;
+};
+
+const ToolCommand pictureCommand("picture", [](CLI::App& app) {
+    auto* command = app.add_subcommand("picture", "decode a game's picture as the engine does, to a 24-bit BMP");
+    auto arguments = std::make_shared<PictureArguments>();
+    arguments->game.addTo(*command);
+    command->add_option("NAME", arguments->name, "picture name")->required();
+    command->add_option("OUT", arguments->output, "BMP file to write")->required();
+    command->callback([arguments] { runPicture(arguments->game, arguments->name, arguments->output); });
+});
+
+// --- build-game: pictures/*.png into qv_gra.kvt, pictures/*.jpg into qv_gjp.kvt -------
+
+std::string lowerExtension(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension;
+}
+
+std::vector<uint8_t> checkedJpeg(const std::string& path) {
+    std::optional<std::vector<uint8_t>> bytes = readWholeFile(path);
+    if (!bytes) throw ToolError(path + ": cannot be read");
+    Image image;
+    JpegDecodeResult result = decodeJpeg(bytes->data(), bytes->size(), image);
+    if (result.status != JpegStatus::Decoded) throw ToolError(path + ": " + result.fault);
+    return std::move(*bytes);
+}
+
+void writePictureArchive(const GameSource& source, const char* file, const std::vector<PackEntry>& entries) {
+    if (entries.empty()) return;
+    try {
+        writeArchive(source.outputDir + "/" + file, IndexLayout::SizedName, 32, entries);
+    } catch (const ToolError& error) {
+        source.problems->push_back(std::string(file) + ": " + error.what());
+    }
+}
+
+void packPictures(const GameSource& source) {
+    const fs::path folder = fs::path(source.sourceDir) / "pictures";
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+
+    const size_t problemsBefore = source.problems->size();
+    std::vector<PackEntry> packed, jpegs;
+    std::set<std::string> packedNames, jpegNames;
+    for (const fs::path& file : files) {
+        const std::string extension = lowerExtension(file), path = file.string();
+        const bool isPng = extension == ".png", isJpeg = extension == ".jpg" || extension == ".jpeg";
+        if (!isPng && !isJpeg) continue;
+        const std::string name = file.stem().string();
+        std::set<std::string>& names = isPng ? packedNames : jpegNames;
+        if (!names.insert(upperAscii(name)).second) {
+            source.problems->push_back(path + ": another picture of this folder has the name " + name);
+            continue;
+        }
+        try {
+            (isPng ? packed : jpegs).push_back({name, isPng ? encodePngFile(path) : checkedJpeg(path)});
+        } catch (const ToolError& problem) {
+            source.problems->push_back(problem.what());
+        }
+    }
+    if (source.problems->size() != problemsBefore) return;
+    writePictureArchive(source, "qv_gra.kvt", packed);
+    writePictureArchive(source, "qv_gjp.kvt", jpegs);
+}
+
+const GamePacker picturePacker(20, "pictures", packPictures);
+
+}  // namespace
+
+}  // namespace orv::tool

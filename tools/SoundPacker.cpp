@@ -1,0 +1,152 @@
+// The build-game stage for sounds. From the source tree:
+//   voices/*.ogg        -> qv_ogg1.kvt  (stored as they are)
+//   effects/*.wav       -> qv_se0.kvt   (effect codec, played once)
+//   effects/loop/*.wav  -> qv_se2.kvt   (effect codec, played looping)
+//   music/NN.wav        -> qv_bgm.kvt   as "MNN" (music codec; music/NN.loop may hold
+//                                        the loop-start sample, else the track loops whole)
+// Entry names are the file stems upper-cased, as the engine looks sounds up. A folder
+// that is absent writes no archive.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "platform/Files.h"
+#include "sound/OggVoice.h"
+#include "tools/ToolCommand.h"
+#include "tools/ToolGame.h"
+#include "tools/WadyEncoder.h"
+#include "tools/WavFile.h"
+
+namespace orv::tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int SoundNameWidth = 32;
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The regular files of `folder` with the extension `extension` (any case), by name.
+std::vector<fs::path> filesWithExtension(const fs::path& folder, const std::string& extension) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(folder, error))
+        if (item.is_regular_file() && lowerAscii(item.path().extension().string()) == extension)
+            files.push_back(item.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Turns one source file into an entry named `name`; ToolErrors become problems.
+using MakeEntry = std::function<std::vector<uint8_t>(const fs::path& file)>;
+
+struct ArchiveBuild {
+    std::vector<PackEntry> entries;
+    std::set<std::string> names;
+    bool failed = false;
+};
+
+void addEntry(ArchiveBuild& build, const GameSource& source, const fs::path& file, const std::string& name,
+              const MakeEntry& make) {
+    auto problem = [&](const std::string& line) {
+        source.problems->push_back(line);
+        build.failed = true;
+    };
+    if (name.empty() || name.size() >= SoundNameWidth)
+        return problem(file.string() + ": entry name must be 1 to " + std::to_string(SoundNameWidth - 1) + " characters");
+    if (!build.names.insert(name).second) return problem(file.string() + ": a second sound named " + name);
+    try {
+        build.entries.push_back({name, make(file)});
+    } catch (const ToolError& error) {
+        problem(error.what());
+    }
+}
+
+void writeSounds(ArchiveBuild& build, const GameSource& source, const char* archiveName) {
+    if (build.failed) return;
+    try {
+        writeArchive((fs::path(source.outputDir) / archiveName).string(), IndexLayout::SizedName, SoundNameWidth,
+                     build.entries);
+    } catch (const ToolError& error) {
+        source.problems->push_back(error.what());
+    }
+}
+
+std::vector<uint8_t> readSource(const fs::path& file) {
+    auto bytes = readWholeFile(file.string());
+    if (!bytes) throw ToolError(file.string() + ": cannot read the file");
+    return std::move(*bytes);
+}
+
+std::vector<uint8_t> voiceEntry(const fs::path& file) {
+    std::vector<uint8_t> bytes = readSource(file);
+    std::string error;
+    if (!decodeOggVoice(bytes, &error)) throw ToolError(file.string() + ": " + error);
+    return bytes;
+}
+
+std::vector<uint8_t> effectEntry(const fs::path& file) { return encodeEffect(readWav(file.string()), file.string()); }
+
+// The loop start of music/NN.wav from music/NN.loop: one non-negative sample number.
+int64_t musicLoopStart(const fs::path& wav) {
+    fs::path loopFile = wav;
+    loopFile.replace_extension(".loop");
+    if (!fs::exists(loopFile)) return 0;
+    const std::vector<uint8_t> bytes = readSource(loopFile);
+    const std::string text(bytes.begin(), bytes.end());
+    long long value = -1;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), " %lld %c", &value, &rest) != 1 || value < 0)
+        throw ToolError(loopFile.string() + ": expected one non-negative sample number");
+    return value;
+}
+
+std::vector<uint8_t> musicEntry(const fs::path& file) {
+    return encodeMusic(readWav(file.string()), musicLoopStart(file), file.string());
+}
+
+void packFolder(const GameSource& source, const char* folder, const std::string& extension, const char* archiveName,
+                const MakeEntry& make) {
+    const fs::path path = fs::path(source.sourceDir) / folder;
+    if (!fs::is_directory(path)) return;
+    ArchiveBuild build;
+    for (const auto& file : filesWithExtension(path, extension))
+        addEntry(build, source, file, upperAscii(file.stem().string()), make);
+    writeSounds(build, source, archiveName);
+}
+
+void packMusic(const GameSource& source) {
+    const fs::path path = fs::path(source.sourceDir) / "music";
+    if (!fs::is_directory(path)) return;
+    ArchiveBuild build;
+    for (const auto& file : filesWithExtension(path, ".wav")) {
+        const std::string stem = file.stem().string();
+        const bool numbered = !stem.empty() && stem.size() <= 4 &&
+                              std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!numbered || std::stoi(stem) == 0) {
+            source.problems->push_back(file.string() + ": music files are named by their positive number, as 01.wav");
+            build.failed = true;
+            continue;
+        }
+        char name[16];
+        std::snprintf(name, sizeof name, "M%02d", std::stoi(stem));
+        addEntry(build, source, file, name, musicEntry);
+    }
+    writeSounds(build, source, "qv_bgm.kvt");
+}
+
+const GamePacker soundPacker(30, "sounds", [](const GameSource& source) {
+    packFolder(source, "voices", ".ogg", "qv_ogg1.kvt", voiceEntry);
+    packFolder(source, "effects", ".wav", "qv_se0.kvt", effectEntry);
+    packFolder(source, "effects/loop", ".wav", "qv_se2.kvt", effectEntry);
+    packMusic(source);
+});
+
+}  // namespace
+}  // namespace orv::tool
