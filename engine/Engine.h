@@ -29,6 +29,9 @@ struct EngineOptions {
 
 struct SoundState {
     std::string LoopEffectName;
+    // Whether a voice plays, as the timer sees it; stands in for the voice channel until
+    // the sound output lands.
+    bool voicePlaying = false;
 };
 
 struct Engine {

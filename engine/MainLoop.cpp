@@ -139,18 +139,19 @@ void processPendingEvents(Engine& e) {
     }
 }
 
-void runMainLoop(Engine& e) {
-    e.nextTimerMs = e.platform.tickMs() + TimerPeriodMs;
-    while (!e.loop.WindowClosed) {
-        processPendingEvents(e);
-        if (e.loop.WindowClosed) break;
-        if (e.platform.runTimeOver() && e.loop.EngineMode != ModeScript) {
-            // Outside the script mode nothing acts on the quit; close directly.
-            closeMainWindow(e);
-            break;
-        }
-        AppIdle(e);
+void runPass(Engine& e) {
+    processPendingEvents(e);
+    if (e.loop.WindowClosed) return;
+    if (e.platform.runTimeOver() && e.loop.EngineMode != ModeScript) {
+        // Outside the script mode nothing acts on the quit; close directly.
+        closeMainWindow(e);
+        return;
     }
+    AppIdle(e);
+}
+
+void runMainLoop(Engine& e) {
+    while (!e.loop.WindowClosed) runPass(e);
 }
 
 void scriptChangeReset(Engine& e) {

@@ -16,6 +16,8 @@ void PBPaint(Engine& engine);
 // Delivers the pending input events and a due timer tick; used by the loop and by every
 // effect that waits.
 void processPendingEvents(Engine& engine);
+// One turn of the loop: pending events and timer, then one pass.
+void runPass(Engine& engine);
 // Runs passes until the main window has closed.
 void runMainLoop(Engine& engine);
 

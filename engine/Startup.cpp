@@ -55,6 +55,7 @@ bool startupRoutine(Engine& e) {
     readGlobalData(e);
     refreshSaveLoadControls(e);
     e.loop.StartPending = true;
+    e.nextTimerMs = e.platform.tickMs() + TimerPeriodMs;
     return true;
 }
 

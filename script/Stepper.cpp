@@ -24,7 +24,7 @@ namespace {
 
 // A run that executes this many lines without waiting gives the window a pass before it
 // goes on, so that a script looping on itself cannot freeze the game.
-constexpr int MaxLinesPerRun = 100000;
+constexpr int MaxLinesPerRun = 10000;
 
 enum class Typed { EndRun, NextLine };
 

@@ -16,7 +16,7 @@ void playVoiceTag(Engine& e, std::string_view name) {
     logCall(e, "playVoice", name);
 }
 void StopVoice(Engine&) {}
-bool IsVoicePlaying(Engine&) { return false; }
+bool IsVoicePlaying(Engine& e) { return e.sound.voicePlaying; }
 void soundTick(Engine&) {}
 void ApplyVolumes(Engine&) {}
 void createSoundOutput(Engine&) {}
