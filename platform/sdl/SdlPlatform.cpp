@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -28,6 +29,22 @@ constexpr int WindowHeight = ToolbarHeight + PictureHeight;
 // Four bytes a pixel is what renderers take natively; BGR would be converted by SDL
 // behind our back on every upload anyway.
 constexpr Uint32 TextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// SDL falls back to drivers that draw nowhere when no display is reachable; a window
+// there would play a game nobody sees. Only a driver asked for by name counts then.
+bool displayReachable()
+{
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (!current)
+        return false;
+    for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
+        if (std::strcmp(current, invisible) == 0) {
+            const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+            return requested && SDL_strcasecmp(requested, current) == 0;
+        }
+    }
+    return true;
+}
 
 class SdlPlatform final : public Platform {
 public:
@@ -97,6 +114,11 @@ bool SdlPlatform::openWindow(std::string_view titleUtf8, int left, int top)
         return true;
     if (!sdlStarted_ || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!displayReachable()) {
+        std::fprintf(stderr, "SDL video: no display\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     const std::string title(titleUtf8);
