@@ -44,18 +44,22 @@ void jumpOrWarn(Engine& e, const std::string& label) {
 
 }  // namespace
 
+int32_t findLabel(const uint8_t* buffer, int32_t size, std::string_view name) {
+    int32_t length = static_cast<int32_t>(name.size());
+    for (int32_t i = 0; i + 1 + length < size; ++i) {
+        if (buffer[i] != ':' || buffer[i + 1 + length] != 0) continue;
+        if (equalsIgnoringCase(buffer + i + 1, name, length)) return i + 1 + length + 1;
+    }
+    return -1;
+}
+
 bool JumpToLabel(Engine& e, std::string_view name) {
     ScriptState& s = e.script;
-    const uint8_t* buffer = s.ScriptBuffer.data();
-    size_t length = name.size();
-    for (int32_t i = 0; i + 1 + static_cast<int32_t>(length) < s.ScriptSize; ++i) {
-        if (buffer[i] != ':' || !equalsIgnoringCase(buffer + i + 1, name, length)) continue;
-        if (buffer[i + 1 + length] != 0) continue;
-        s.ScriptPos = i + 1 + static_cast<int32_t>(length) + 1;
-        s.NeedLine = true;
-        return true;
-    }
-    return false;
+    int32_t position = findLabel(s.ScriptBuffer.data(), s.ScriptSize, name);
+    if (position < 0) return false;
+    s.ScriptPos = position;
+    s.NeedLine = true;
+    return true;
 }
 
 bool isNamedBlockEnd(const char* line, std::string_view name) {

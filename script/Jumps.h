@@ -9,6 +9,9 @@ namespace orv {
 
 struct Engine;
 
+// The position after the first label line ":name" in `buffer` (the ':' need not begin
+// its line), comparing without regard to case; -1 when there is none.
+int32_t findLabel(const uint8_t* buffer, int32_t size, std::string_view name);
 // Continues after the first label line ":name" in the main buffer (without regard to
 // case). Returns false, changing nothing, when there is none.
 bool JumpToLabel(Engine& engine, std::string_view name);
