@@ -28,7 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Fixture fixture;
     orv::Engine& e = *fixture.engine;
     e.vars = orv::Variables{};
-    e.script = orv::ScriptState{};
+    // The two big buffers stay; the cursor, names and stack start afresh.
+    orv::ScriptState& script = e.script;
+    script.ScriptPos = script.LineStart = script.LinePos = 0;
+    script.CallDepth = 0;
+    script.ReplayOrigin = 0;
+    script.InsertText.clear();
+    script.InsertPos = 0;
+    script.PageVoiceList.clear();
+    script.CurrentScriptName = script.LoadedScriptName = "MAIN";
     e.text = orv::TextPage{};
     e.backlog = orv::Backlog{};
     e.loop = orv::LoopState{};
