@@ -10,7 +10,9 @@
 #include "archive/ArchiveSet.h"
 #include "engine/LoopState.h"
 #include "engine/Settings.h"
+#include "graphics/FrameClock.h"
 #include "graphics/Image.h"
+#include "graphics/SceneState.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
 #include "script/ScriptState.h"
@@ -53,7 +55,17 @@ struct Engine {
     Backlog backlog;
     SoundState sound;
 
+    // The picture-area images, all 800x600. Whoever draws on the picture area draws into
+    // ScreenBuffer and copies the changed rectangle to the visible area.
+    Image BackgroundBuffer{PictureWidth, PictureHeight};
+    Image SceneBuffer{PictureWidth, PictureHeight};
     Image ScreenBuffer{PictureWidth, PictureHeight};
+    Image PreviousScreen{PictureWidth, PictureHeight};
+    Image WorkBuffer{PictureWidth, PictureHeight};
+    Image SpareBuffer{PictureWidth, PictureHeight};
+    Image TextModeBuffer{PictureWidth, PictureHeight};
+    SceneState scene;
+    FrameClock frameClock;
     // The next presentation waits for a later one (set by `grb `, cleared by `gra `).
     bool HoldPresent = false;
 

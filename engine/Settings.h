@@ -14,6 +14,8 @@ struct Settings {
     int32_t RcMode = 0;
     int32_t WheelMode = 0;
     bool CsSwap = false;
+    bool GMode = false;           // "GMode" != 0: every transition is a cut
+    bool SMode = false;           // full-screen display
     int32_t Left = -1;
     int32_t Top = -1;
 };

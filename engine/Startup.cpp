@@ -35,6 +35,7 @@ void readSettings(Engine& e) {
     s.RcMode = read("RC_MODE", 0);
     s.WheelMode = read("WHEEL_MODE", 0);
     s.CsSwap = read("CS_SWAP", 0) != 0;
+    s.GMode = read("GMode", 0) != 0;
 }
 
 bool startupRoutine(Engine& e) {
