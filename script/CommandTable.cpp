@@ -20,18 +20,20 @@ const char* const InlineTagTable[InlineTagCount] = {
     "gra", "1", "2", "col", "wait", "voice ", "clrb", "delay", "?", "$",
 };
 
-int matchCommand(const uint8_t* text) {
-    for (int op = 0; op < CommandCount; ++op) {
-        const char* keyword = CommandTable[op];
+int matchKeyword(const uint8_t* text, const char* const* table, int count) {
+    for (int index = 0; index < count; ++index) {
+        const char* keyword = table[index];
         size_t length = std::strlen(keyword);
         size_t i = 0;
         while (i < length && text[i] != 0 &&
                std::tolower(text[i]) == static_cast<unsigned char>(keyword[i]))
             ++i;
-        if (i == length) return op;
+        if (i == length) return index;
     }
     return -1;
 }
+
+int matchCommand(const uint8_t* text) { return matchKeyword(text, CommandTable, CommandCount); }
 
 const uint8_t* readNumber(const uint8_t* text, int32_t& value) {
     uint32_t number = 0;  // wraps rather than overflowing on absurdly long digit runs

@@ -28,6 +28,9 @@ void StepScript(Engine& engine);
 // The opcode of the command keyword at `text` (the bytes after the prefix), by prefix in
 // table order and without regard to case; -1 when no keyword matches.
 int matchCommand(const uint8_t* text);
+// The index of the first keyword of `table` that `text` begins with, compared as
+// matchCommand compares; -1 when none does.
+int matchKeyword(const uint8_t* text, const char* const* table, int count);
 
 // Executes one command line (prefix byte included). `line` is the NUL-terminated line
 // buffer, which the command may rewrite. Returns GoOn, EndRun or Reexecute.

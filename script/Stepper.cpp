@@ -123,21 +123,11 @@ int32_t numberAt(const uint8_t* p) {
     return value;
 }
 
-int matchInlineTag(const uint8_t* text) {
-    for (int i = 0; i < InlineTagCount; ++i) {
-        const char* keyword = InlineTagTable[i];
-        size_t length = std::strlen(keyword), j = 0;
-        while (j < length && text[j] && std::tolower(text[j]) == static_cast<unsigned char>(keyword[j])) ++j;
-        if (j == length) return i;
-    }
-    return -1;
-}
-
 // An inline tag at LinePos ('['). Returns true when the run must end.
 bool inlineTag(Engine& e, Typed& result) {
     ScriptState& s = e.script;
     const uint8_t* tag = s.LineBuffer.data() + s.LinePos + 1;
-    int kind = matchInlineTag(tag);
+    int kind = matchKeyword(tag, InlineTagTable, InlineTagCount);
     const char* keyword = kind >= 0 ? InlineTagTable[kind] : "";
     size_t length = std::strlen(keyword);
     // Word keywords take one separator byte before their argument; these three do not.
