@@ -1,14 +1,27 @@
+// The player's input: mouse, wheel, keys, the toolbar and the menus. Handlers only
+// change state; the next main-loop pass acts on it, except that modal dialogs run here.
+//
 // Index of this file:
 //   - skip and auto operations
+//   - save/load controls
+//   - the right-click action
 //   - mouse
-//   - keys
+//   - wheel and keys
+//   - toolbar and menus
 //   - event dispatch
 #include "engine/Input.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "engine/Engine.h"
 #include "engine/Startup.h"
+#include "modes/Modes.h"
+#include "persistence/Persistence.h"
 #include "screens/Screens.h"
+#include "script/Choices.h"
 #include "sound/SoundCommands.h"
+#include "text/BacklogView.h"
 #include "text/MessageWindow.h"
 
 namespace orv {
@@ -52,47 +65,122 @@ void advanceText(Engine& e) {
     e.loop.TextWait = WaitNone;
 }
 
-void refreshSaveLoadControls(Engine&) {}
+void refreshSaveLoadControls(Engine& e) {
+    ControlStates& c = e.loop.controls;
+    if (e.loop.OverlayActive) {
+        for (bool& button : c.speedButton) button = false;
+        c.quickLoadItem = c.quickSaveItem = c.loadItem = c.saveItem = false;
+        c.panel = false;
+        return;
+    }
+    c.panel = c.speedButton[0] = c.speedButton[1] = true;
+    auto setSave = [&](bool on) { c.speedButton[2] = c.quickSaveItem = c.saveItem = on; };
+    auto setLoad = [&](bool on) { c.speedButton[3] = c.quickLoadItem = c.loadItem = on; };
+    switch (e.vars.S[0]) {
+    case 0: setSave(true); setLoad(true); break;
+    case 1: setSave(false); setLoad(true); break;
+    case 2:
+    case 3: setSave(false); setLoad(false); break;
+    default: break;
+    }
+    if (e.vars.S[28] == 0) setSave(false);
+}
 
 namespace {
 
+bool saveAllowed(const Engine& e) { return e.vars.S[0] <= 0; }
+bool loadAllowed(const Engine& e) { return e.vars.S[0] <= 1; }
+
+void rightClickAction(Engine& e) {
+    LoopState& loop = e.loop;
+    if (loop.PopupOpen) {
+        loop.PopupOpen = false;
+        return;
+    }
+    switch (e.settings.RcMode) {
+    case 0:
+        logCall(e, "showPopupMenu", "PopupMenu3 " + std::to_string(loop.LastMouseX + 16) + " " +
+                                        std::to_string(loop.LastMouseY));
+        loop.PopupOpen = true;
+        break;
+    case 1: hideWindowView(e); break;
+    case 2: startSkip(e); break;
+    case 3: autoOn(e); drawAutoBar(e); break;
+    case 4: showPanicScreen(e); break;
+    default: break;
+    }
+}
+
+void modeClick(Engine& e, MouseButton button, int x, int y) {
+    bool right = button == MouseButton::Right;
+    switch (e.loop.EngineMode) {
+    case ModeWindowHidden: endHiddenWindowView(e); break;
+    case ModeTraining: trainingClick(e, right, x, y); break;
+    case ModeSroll: srollClick(e); break;
+    case ModeViewer: viewerClick(e, right, x, y); break;
+    case ModeRecollection: recollectionClick(e, right, x, y); break;
+    case ModePageRewind:
+        if (right) leavePageRewind(e);
+        else if (clickQuickBar(e)) {}
+        break;
+    case ModeCardBattle: battleClick(e, right, x, y); break;
+    case ModeStatusOverlay: closeStatusOverlay(e); break;
+    default: break;  // the end roll and the scroll ignore clicks
+    }
+}
+
+// A click in auto mode on the auto slider, or one that hurries the auto countdown.
+bool autoModeClick(Engine& e, MouseButton button, int x, int y) {
+    LoopState& loop = e.loop;
+    if (!e.text.WindowShown || loop.Skipping || e.vars.S[26] == 0) return false;
+    if (x > 40 && x < 49 && y > 489 && y < 560) {
+        e.vars.S[26] = (y - 490) / 7;
+        e.vars.S[27] = e.vars.S[26];
+        redrawQuickButtons(e);
+        return true;
+    }
+    if (loop.SelectActive != 0) return false;
+    if (button == MouseButton::Right) {
+        e.vars.S[26] = 0;
+        e.vars.S[61] = 0;
+        redrawQuickButtons(e);
+    } else if (button == MouseButton::Left) {
+        if (loop.AutoTicks != 0) loop.AutoTicks = 1;
+        else if (loop.TextWait == WaitNone) loop.ClickThrough = true;
+        hoverQuickBar(e, x, y);
+        clickQuickBar(e);
+    }
+    return true;
+}
+
 void scriptModeClick(Engine& e, MouseButton button, int x, int y) {
     LoopState& loop = e.loop;
-    bool left = button == MouseButton::Left;
-    if (e.text.WindowShown && !loop.Skipping && e.vars.S[26] != 0) {
-        if (x > 40 && x < 49 && y > 489 && y < 560) {
-            e.vars.S[26] = (y - 490) / 7;
-            e.vars.S[27] = e.vars.S[26];
-            redrawQuickButtons(e);
-            return;
-        }
-        if (loop.SelectActive == 0) {
-            if (button == MouseButton::Right) {
-                e.vars.S[26] = 0;
-                e.vars.S[61] = 0;
-                redrawQuickButtons(e);
-            } else if (left) {
-                if (loop.AutoTicks != 0) loop.AutoTicks = 1;
-                else if (loop.TextWait == WaitNone) loop.ClickThrough = true;
-            }
-            return;
-        }
-    }
-    if (!e.settings.TextSpeedFast && loop.TextWait == WaitNone && loop.SelectActive == 0) loop.ClickThrough = true;
+    if (autoModeClick(e, button, x, y)) return;
+    bool choiceOpen = loop.SelectActive != 0;
+    if (!e.settings.TextSpeedFast && loop.TextWait == WaitNone && !choiceOpen) loop.ClickThrough = true;
     if (loop.SleepPasses != 0) {
         loop.SleepPasses = 0;
         return;
     }
-    if (loop.Skipping && loop.SelectActive == 0) {
+    if (loop.Skipping && !choiceOpen) {
         stopSkip(e);
         return;
     }
-    if (left && loop.SelectActive == 0) {
+    if (button == MouseButton::Left && !choiceOpen) {
+        hoverQuickBar(e, x, y);
+        if (clickQuickBar(e)) return;
         advanceText(e);
+    } else if (button == MouseButton::Left) {
+        if (loop.ClickDebounce == 0) {
+            choiceClick(e, x, y);
+            clickQuickBar(e);
+        }
     } else if (button == MouseButton::Right) {
-        return;  // the right-click action comes with the menus
+        if (loop.SelectActive >= 4) choiceRightClick(e, x, y);  // a click map or selection tree
+        else if (loop.EngineMode == ModeScript) rightClickAction(e);
+        return;
     }
-    if (button != MouseButton::Right) loop.ClickDebounce = 5;
+    loop.ClickDebounce = 5;
 }
 
 }  // namespace
@@ -100,72 +188,338 @@ void scriptModeClick(Engine& e, MouseButton button, int x, int y) {
 void PBMouseDown(Engine& e, MouseButton button, int x, int y) {
     LoopState& loop = e.loop;
     if (y < 0) return;  // the toolbar band
+    bool left = button == MouseButton::Left;
+    if (e.vars.S[56] == 56) {
+        if (!left) return;
+        loop.SleepPasses = 0;
+        StopVoice(e);
+        if (loop.EffectInterruptible) loop.InterruptRequest = 1;
+        returnToTitle(e);
+        e.vars.S[56] = 0;
+        return;
+    }
     if (e.vars.S[56] == 66) return;
     if (loop.EffectInterruptible) {
         if (!e.settings.CvThrough) StopVoice(e);
         loop.InterruptRequest = 1;
         return;
     }
+    if (loop.ConfirmKind != 0) {
+        confirmClick(e, button == MouseButton::Right, x, y);
+        return;
+    }
+    if (loop.PanicShown) {
+        endPanicScreen(e);
+        return;
+    }
+    if (left) loop.PopupOpen = false;
     if (loop.BusyEffect) return;
-    if (loop.TextWait != WaitPageEndVoice && button == MouseButton::Left && loop.ClickDebounce < 3 &&
-        !e.settings.CvThrough)
-        StopVoice(e);
-    if (loop.EngineMode == ModeWindowHidden || loop.EngineMode == ModeScroll) return;
-    if (loop.EngineMode != ModeScript) return;
+    if (loop.TextWait != WaitPageEndVoice && left && loop.ClickDebounce < 3 && !e.settings.CvThrough) StopVoice(e);
+    if (loop.BacklogOpen) {
+        if (button == MouseButton::Right) closeBacklog(e);
+        else backlogMouseDown(e, false, x, y);
+        return;
+    }
+    if (loop.EngineMode != ModeScript) {
+        modeClick(e, button, x, y);
+        return;
+    }
     scriptModeClick(e, button, x, y);
 }
 
 void PBMouseMove(Engine& e, int x, int y) {
-    e.loop.LastMouseX = x;
-    e.loop.LastMouseY = y;
+    LoopState& loop = e.loop;
+    loop.LastMouseX = x;
+    loop.LastMouseY = y;
+    if (loop.BusyEffect || loop.EffectInterruptible) return;
+    if (loop.ConfirmKind != 0) return confirmMouseMove(e, x, y);
+    if (loop.BacklogOpen) return backlogMouseMove(e, x, y);
+    switch (loop.EngineMode) {
+    case ModeTraining: return trainingMouseMove(e, x, y);
+    case ModeViewer: return viewerMouseMove(e, x, y);
+    case ModeRecollection: return recollectionMouseMove(e, x, y);
+    case ModePageRewind: return hoverQuickBar(e, x, y);
+    case ModeScript: break;
+    default: return;
+    }
+    if (loop.SelectActive == 0) {
+        if (!loop.Skipping) hoverQuickBar(e, x, y);
+        return;
+    }
+    if (loop.SelectActive == 1 || loop.SelectActive == 2) hoverQuickBar(e, x, y);
+    choiceMouseMove(e, x, y);
 }
 
-void PBMouseUp(Engine&, MouseButton, int, int) {}
+void PBMouseUp(Engine& e, MouseButton, int, int) {
+    if (e.loop.BacklogOpen) return backlogMouseUp(e);
+    if (e.loop.EngineMode == ModeRecollection) return recollectionMouseUp(e);
+    if (e.loop.EngineMode != ModeScript) return;
+    bool pressed = false;
+    for (int button = 63; button <= 65; ++button) {
+        if (e.vars.S[button] != 0) pressed = true;
+        e.vars.S[button] = 0;
+    }
+    if (pressed) redrawQuickButtons(e);
+}
+
+void FormMouseWheel(Engine& e, int steps) {
+    LoopState& loop = e.loop;
+    if (loop.WheelBusy) return;
+    loop.WheelBusy = true;
+    if (loop.BacklogOpen) {
+        backlogWheel(e, steps);
+    } else if (loop.ConfirmKind == 0 && !loop.BusyEffect) {
+        if (loop.EngineMode == ModePageRewind) {
+            stepPageRewind(e, steps > 0 ? 1 : -1);
+        } else if (loop.EngineMode == ModeScript && loop.SelectActive == 0 && steps > 0) {
+            if (e.settings.WheelMode == 1) {
+                e.vars.S[65] = 3;
+                openBacklog(e);
+                e.vars.S[65] = 1;
+            } else {
+                enterPageRewind(e);
+            }
+        }
+    }
+    loop.WheelBusy = false;
+}
+
+namespace {
+
+Key swapped(const Engine& e, Key key) {
+    if (!e.settings.CsSwap) return key;
+    if (key == Key::Shift) return Key::Ctrl;
+    if (key == Key::Ctrl) return Key::Shift;
+    return key;
+}
+
+void toggleAutoByShift(Engine& e) {
+    e.loop.Skipping = false;
+    if (e.vars.S[27] == 0) e.vars.S[27] = 4;
+    e.vars.S[26] = e.vars.S[26] != 0 ? 0 : e.vars.S[27];
+    redrawQuickButtons(e);
+}
+
+void skipWhileCtrlHeld(Engine& e) {
+    if (e.loop.BusyEffect) return;
+    if (e.loop.Skipping) {
+        stopSkip(e);
+        return;
+    }
+    e.vars.S[26] = 0;
+    stopSkip(e);
+    StopVoice(e);
+    e.vars.S[60] = 1;
+    redrawQuickButtons(e);
+    e.loop.Skipping = true;
+}
+
+// Moves the pointer to the previous or next option of an open choice list; options are
+// 40 pixels apart from the first one's row.
+void moveToOption(Engine& e, bool down) { logCall(e, down ? "choiceNext" : "choicePrevious"); }
+
+}  // namespace
 
 void FormKeyDown(Engine& e, Key key) {
     LoopState& loop = e.loop;
     if (loop.ConfirmKind != 0 || loop.BacklogOpen || loop.EffectInterruptible || loop.BusyEffect) return;
+    if ((loop.SelectActive == 1 || loop.SelectActive == 2) && (key == Key::Up || key == Key::Down)) return moveToOption(e, key == Key::Down);
+    if (loop.EngineMode == ModePageRewind) {
+        if (key == Key::Left) stepPageRewind(e, 1);
+        if (key == Key::Right) stepPageRewind(e, -1);
+        return;
+    }
+    key = swapped(e, key);
     if (loop.EngineMode != ModeScript) return;
-    if (key == Key::Ctrl) {
-        if (loop.Skipping) {
-            stopSkip(e);
-        } else {
-            e.vars.S[26] = 0;
-            stopSkip(e);
-            StopVoice(e);
-            e.vars.S[60] = 1;
-            redrawQuickButtons(e);
-            loop.Skipping = true;
-        }
+    switch (key) {
+    case Key::Tab: rightClickAction(e); break;
+    case Key::Shift: toggleAutoByShift(e); break;
+    case Key::Ctrl: skipWhileCtrlHeld(e); break;
+    case Key::Left:
+        if (loop.SelectActive == 0) enterPageRewind(e);
+        break;
+    default:
+        if (key >= Key::F1 && key <= Key::F12)
+            pressQuickButton(e, static_cast<int>(key) - static_cast<int>(Key::F1) + 1);
+        break;
     }
 }
 
 void FormKeyUp(Engine& e, Key key) {
     if (e.loop.BacklogOpen) return;
-    if (key == Key::Ctrl) {
-        if (e.loop.EngineMode == ModeScript) {
-            e.vars.S[60] = 0;
-            if (!e.loop.BusyEffect) redrawQuickButtons(e);
+    if (swapped(e, key) != Key::Ctrl) return;
+    if (e.loop.EngineMode == ModeScript) {
+        e.vars.S[60] = 0;
+        if (!e.loop.BusyEffect) redrawQuickButtons(e);
+    }
+    e.loop.Skipping = false;
+}
+
+namespace {
+
+void toggleAutoBySpace(Engine& e) {
+    if (e.vars.S[26] != 0) {
+        e.vars.S[61] = 0;
+        e.vars.S[27] = e.vars.S[26];
+        e.vars.S[26] = 0;
+    } else {
+        e.vars.S[61] = 3;
+        if (e.vars.S[27] < 1 || e.vars.S[27] > 10) e.vars.S[27] = 3;
+        e.vars.S[26] = e.vars.S[27];
+    }
+    e.vars.S[60] = 0;
+    redrawQuickButtons(e);
+}
+
+}  // namespace
+
+void FormKeyPress(Engine& e, Key key, char letter) {
+    LoopState& loop = e.loop;
+    if (loop.ConfirmKind != 0) return;
+    if (loop.BacklogOpen) {
+        if (key == Key::Backspace) closeBacklog(e);
+        return;
+    }
+    char c = key == Key::Letter ? letter : 0;
+    if (key == Key::Enter || c == 'Z') return PBMouseDown(e, MouseButton::Left, loop.LastMouseX, loop.LastMouseY);
+    if (c == 'V') return replayLastVoice(e);
+    if (loop.EffectInterruptible || loop.BusyEffect) return;
+    bool scriptMode = loop.EngineMode == ModeScript;
+    switch (key) {
+    case Key::Backspace:
+        if (scriptMode) {
+            e.vars.S[65] = 3;
+            openBacklog(e);
+            e.vars.S[65] = 1;
         }
-        e.loop.Skipping = false;
+        return;
+    case Key::Escape: loop.PopupOpen = false; return;
+    case Key::Space: toggleAutoBySpace(e); return;
+    default: break;
+    }
+    switch (c) {
+    case 'L':
+        if (loadAllowed(e) && scriptMode) {
+            PlaySound(e, "SSE06");
+            openLoadScreen(e);
+        }
+        break;
+    case 'Q':
+        if (saveAllowed(e) && scriptMode) quickSave(e);
+        break;
+    case 'S':
+        if (saveAllowed(e) && scriptMode) {
+            PlaySound(e, "SSE05");
+            openSaveScreen(e);
+        }
+        break;
+    case 'W':
+        if (scriptMode) hideWindowView(e);
+        else if (loop.EngineMode == ModeWindowHidden) endHiddenWindowView(e);
+        break;
+    case 'X': rightClickAction(e); break;
+    default: break;
     }
 }
 
-void FormKeyPress(Engine& e, Key key, char letter) {
-    if (e.loop.ConfirmKind != 0 || e.loop.BacklogOpen) return;
-    if (key == Key::Enter || (key == Key::Letter && letter == 'Z')) PBMouseDown(e, MouseButton::Left, e.loop.LastMouseX, e.loop.LastMouseY);
+namespace {
+
+void settingsButton(Engine& e) {
+    if (e.loop.BusyEffect) return;
+    stopSkip(e);
+    e.vars.S[26] = 0;
+    PlaySound(e, "SSE07");
+    e.loop.BusyEffect = true;
+    e.script.ScriptActive = false;
+    runSettingsDialog(e);
+    e.loop.BusyEffect = false;
+    e.script.ScriptActive = true;
+}
+
+void endReplay(Engine& e, bool recollection) {
+    StopVoice(e);
+    StopLoopEffect(e);
+    if (recollection) endRecollectionReplay(e);
+    else endViewerReplay(e);
+}
+
+using MenuAction = void (*)(Engine&);
+
+const std::unordered_map<std::string, MenuAction>& menuActions() {
+    static const std::unordered_map<std::string, MenuAction> actions = {
+        {"SpeedButton1", [](Engine& e) {
+             if (e.loop.BusyEffect) return;
+             stopSkip(e);
+             e.vars.S[26] = 0;
+             logCall(e, "showPopupMenu", "PopupMenu1");
+         }},
+        {"SpeedButton2", settingsButton},
+        {"SpeedButton3", [](Engine& e) {
+             if (e.loop.EffectInterruptible) return;
+             PlaySound(e, "SSE05");
+             openSaveScreen(e);
+         }},
+        {"SpeedButton4", [](Engine& e) {
+             if (e.loop.EffectInterruptible) return;
+             PlaySound(e, "SSE06");
+             openLoadScreen(e);
+         }},
+        {"N6", [](Engine& e) { AskConfirm(e, 3); }},
+        {"N17", [](Engine& e) { AskConfirm(e, 3); }},
+        {"N7", closeMainWindow},
+        {"N18", closeMainWindow},
+        {"N1", [](Engine& e) { endReplay(e, true); }},
+        {"N2", [](Engine& e) { endReplay(e, false); }},
+        {"SM01", [](Engine& e) { autoOn(e); drawAutoBar(e); }},
+        {"SM02", startSkip},
+        {"N4", openBacklog},
+        {"SM04", hideWindowView},
+        {"SM05", replayLastVoice},
+        {"N5", [](Engine& e) { AskConfirm(e, 1); }},
+        {"N8", quickSave},
+        {"N9", [](Engine& e) { PlaySound(e, "SSE06"); openLoadScreen(e); }},
+        {"N10", [](Engine& e) { PlaySound(e, "SSE05"); openSaveScreen(e); }},
+        {"N13", runSettingsDialog},
+    };
+    return actions;
+}
+
+bool menuEnabled(const Engine& e, const std::string& name) {
+    const ControlStates& c = e.loop.controls;
+    if (name.rfind("SpeedButton", 0) == 0) return c.panel && c.speedButton[name.back() - '1'];
+    if (name == "N5") return c.quickLoadItem;
+    if (name == "N8") return c.quickSaveItem;
+    if (name == "N9") return c.loadItem;
+    if (name == "N10") return c.saveItem;
+    return true;
+}
+
+}  // namespace
+
+void menuCommand(Engine& e, const std::string& name) {
+    auto found = menuActions().find(name);
+    if (found == menuActions().end() || !menuEnabled(e, name)) return;
+    if (name.rfind("SM", 0) == 0) e.loop.PopupOpen = false;
+    found->second(e);
 }
 
 void dispatchInput(Engine& e, const InputEvent& event) {
     using Kind = InputEvent::Kind;
     switch (event.kind) {
-    case Kind::MouseDown: PBMouseMove(e, event.x, event.y); PBMouseDown(e, event.button, event.x, event.y); break;
+    case Kind::MouseDown:
+        PBMouseMove(e, event.x, event.y);
+        PBMouseDown(e, event.button, event.x, event.y);
+        break;
     case Kind::MouseMove: PBMouseMove(e, event.x, event.y); break;
     case Kind::MouseUp: PBMouseUp(e, event.button, event.x, event.y); break;
+    case Kind::Wheel: FormMouseWheel(e, event.wheelSteps); break;
     case Kind::KeyDown: FormKeyDown(e, event.key); break;
     case Kind::KeyUp: FormKeyUp(e, event.key); break;
     case Kind::KeyChar: FormKeyPress(e, event.key, event.letter); break;
     case Kind::Close: closeMainWindow(e); break;
+    case Kind::Dialog:
+        if (event.text.rfind("menu ", 0) == 0) menuCommand(e, event.text.substr(5));
+        break;
     default: break;
     }
 }

@@ -1,6 +1,8 @@
 // Input handlers and the in-game commands they trigger.
 #pragma once
 
+#include <string>
+
 #include "platform/Platform.h"
 
 namespace orv {
@@ -12,6 +14,7 @@ void dispatchInput(Engine& engine, const InputEvent& event);
 void PBMouseDown(Engine& engine, MouseButton button, int x, int y);
 void PBMouseMove(Engine& engine, int x, int y);
 void PBMouseUp(Engine& engine, MouseButton button, int x, int y);
+void FormMouseWheel(Engine& engine, int steps);
 void FormKeyDown(Engine& engine, Key key);
 void FormKeyUp(Engine& engine, Key key);
 void FormKeyPress(Engine& engine, Key key, char letter);
@@ -24,6 +27,8 @@ void autoOff(Engine& engine);
 void cancelSkipOnChoice(Engine& engine, bool force);
 // Advances a waiting page: a page end clears the page, a click wait erases the icon.
 void advanceText(Engine& engine);
+// A toolbar button or menu item by its name ("SpeedButton3", "SM02", "N13").
+void menuCommand(Engine& engine, const std::string& name);
 // Enables the save and load controls by S000, S028 and the overlay state.
 void refreshSaveLoadControls(Engine& engine);
 

@@ -28,6 +28,16 @@ enum TextWaitValue : int32_t {
     WaitPageEndQuiet = 5,
 };
 
+// What the toolbar buttons and the save/load menu items may do now.
+struct ControlStates {
+    bool panel = true;
+    bool speedButton[4] = {true, true, true, true};  // "終了", "設定", "セーブ", "ロード"
+    bool quickLoadItem = true;                       // N5
+    bool quickSaveItem = true;                       // N8
+    bool loadItem = true;                            // N9
+    bool saveItem = true;                            // N10
+};
+
 struct LoopState {
     int32_t EngineMode = ModeScript;
     int32_t ConfirmKind = 0;
@@ -51,6 +61,11 @@ struct LoopState {
     int32_t PendingMusicTrack = 0;
     int32_t TickCount = 0;
     bool Skipping = false;
+    bool PopupOpen = false;      // the right-click menu is showing
+    bool PanicShown = false;     // the panic picture covers the picture area
+    bool OverlayActive = false;  // something owns the whole picture area; the toolbar is off
+    bool WheelBusy = false;      // a wheel turn is being handled
+    ControlStates controls;
     int32_t LastMouseX = 0;  // last pointer position over the picture area
     int32_t LastMouseY = 0;
 

@@ -10,5 +10,9 @@ void commandChgprm(Engine& e) { logCall(e, "chgprm"); }
 void commandBattle(Engine& e) { logCall(e, "battle"); }
 void trainingPass(Engine&) {}
 void drawTrainingScreen(Engine&) {}
+void trainingClick(Engine& e, bool, int, int) { logCall(e, "trainingClick"); }
+void trainingMouseMove(Engine&, int, int) {}
+void closeStatusOverlay(Engine& e) { logCall(e, "closeStatusOverlay"); }
+void battleClick(Engine& e, bool, int, int) { logCall(e, "battleClick"); }
 
 }  // namespace orv

@@ -10,5 +10,9 @@ void commandChgprm(Engine& engine);
 void commandBattle(Engine& engine);
 void trainingPass(Engine& engine);
 void drawTrainingScreen(Engine& engine);
+void trainingClick(Engine& engine, bool rightButton, int x, int y);
+void trainingMouseMove(Engine& engine, int x, int y);
+void closeStatusOverlay(Engine& engine);
+void battleClick(Engine& engine, bool rightButton, int x, int y);
 
 }  // namespace orv

@@ -7,6 +7,10 @@ struct Engine;
 
 void openSaveScreen(Engine& engine);
 void openLoadScreen(Engine& engine);
+void quickSave(Engine& engine);
+void quickLoad(Engine& engine);
+// Runs the settings dialog modally.
+void runSettingsDialog(Engine& engine);
 // "gameinit": clears the game variables.
 void commandGameinit(Engine& engine);
 // "gameclr": counts a cleared game.

@@ -19,6 +19,24 @@ void endRecollectionReplay(Engine& engine);
 void reportScriptVisited(Engine& engine, std::string_view name);
 // Redraws the quick-button bar.
 void redrawQuickButtons(Engine& engine);
+// Lights the quick button under (x, y), and performs the lit button's action: false when
+// no button took the click.
+void hoverQuickBar(Engine& engine, int x, int y);
+bool clickQuickBar(Engine& engine);
+// Triggers quick button `kind` (1..8) as a key does.
+void pressQuickButton(Engine& engine, int kind);
+void drawAutoBar(Engine& engine);
+// Mouse input of the screens that own the picture area.
+void viewerClick(Engine& engine, bool rightButton, int x, int y);
+void viewerMouseMove(Engine& engine, int x, int y);
+void recollectionClick(Engine& engine, bool rightButton, int x, int y);
+void recollectionMouseMove(Engine& engine, int x, int y);
+void recollectionMouseUp(Engine& engine);
+void srollClick(Engine& engine);
+void finishSroll(Engine& engine);
+// The end roll pauses while the quit question is asked.
+void pauseEndRoll(Engine& engine, bool paused);
+void stopEndRoll(Engine& engine);
 // One pass of the picture viewer's screen.
 void viewerPass(Engine& engine);
 void recollectionTick(Engine& engine);

@@ -15,7 +15,13 @@ void playVoiceTag(Engine& e, std::string_view name) {
     if (e.loop.Skipping) return;
     logCall(e, "playVoice", name);
 }
+void PlaySound(Engine& e, std::string_view name) { logCall(e, "PlaySound", name); }
+void PlaySoundUnlessSkipping(Engine& e, std::string_view name) {
+    if (!e.loop.Skipping) PlaySound(e, name);
+}
+void replayLastVoice(Engine& e) { logCall(e, "replayLastVoice", e.script.LastVoiceName); }
 void StopVoice(Engine&) {}
+void StopLoopEffect(Engine&) {}
 bool IsVoicePlaying(Engine& e) { return e.sound.voicePlaying; }
 void soundTick(Engine&) {}
 void ApplyVolumes(Engine&) {}

@@ -17,7 +17,14 @@ void commandSeoff(Engine& engine);
 void commandWaitVoiceEnd(Engine& engine);
 // The [voice name tag: plays the voice (nothing while skipping).
 void playVoiceTag(Engine& engine, std::string_view name);
+// Plays an interface sound or voice by name ("SSE05"); PlaySoundUnlessSkipping stays
+// silent while skipping.
+void PlaySound(Engine& engine, std::string_view name);
+void PlaySoundUnlessSkipping(Engine& engine, std::string_view name);
+// Plays `LastVoiceName` again.
+void replayLastVoice(Engine& engine);
 void StopVoice(Engine& engine);
+void StopLoopEffect(Engine& engine);
 bool IsVoicePlaying(Engine& engine);
 // Timer upkeep: stream refills and fades.
 void soundTick(Engine& engine);
