@@ -4,6 +4,7 @@
 //   music --game DIR N SECONDS OUT.wav   the music stream rendered, loops included
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>

@@ -196,8 +196,8 @@ Choice bestMusicByte(int16_t value, int16_t target, uint8_t scale) {
 // Squared error of encoding a sample of the sound's windows at `scale`, enough to rank
 // scales without encoding a long track many times over.
 double musicTrialError(const PcmSound& sound, uint8_t scale) {
-    constexpr size_t WindowFrames = 4096;
-    constexpr size_t Windows = 48;
+    constexpr size_t WindowFrames = 2048;
+    constexpr size_t Windows = 16;
     const size_t frames = sound.samples.size() / sound.channels;
     const size_t stride = std::max<size_t>(WindowFrames, frames / Windows);
     double error = 0;
