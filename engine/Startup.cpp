@@ -16,27 +16,7 @@ namespace orv {
 
 namespace {
 
-constexpr const char* InstallKey = "Software\\VORNHALDE";
-constexpr const char* InstallSection = "KORDAVEN";
 constexpr const char* GameTitle = "Orvante";
-
-void readSettings(Engine& e) {
-    Settings& s = e.settings;
-    auto read = [&](const char* name, int fallback) {
-        return e.store.readInt(InstallKey, InstallSection, name, fallback);
-    };
-    s.Left = read("Left", -1);
-    s.Top = read("Top", -1);
-    s.TextSpeedFast = read("Delay", 0) != 0;
-    s.EffectCut = read("EFX_CUT", 0) != 0;
-    s.BreakonSelect = read("BreakonSelect", 1) != 0;
-    s.Seen = read("Seen", 1) != 0;
-    s.CvThrough = read("CV_THROUGH", 0) != 0;
-    s.RcMode = read("RC_MODE", 0);
-    s.WheelMode = read("WHEEL_MODE", 0);
-    s.CsSwap = read("CS_SWAP", 0) != 0;
-    s.GMode = read("GMode", 0) != 0;
-}
 
 bool startupRoutine(Engine& e) {
     e.random.seed(e.options.seeded ? e.options.seed : static_cast<uint32_t>(std::time(nullptr)) ^ e.platform.tickMs());
@@ -64,7 +44,7 @@ bool startupRoutine(Engine& e) {
 
 bool FormCreate(Engine& e) {
     e.loop.QuitRequested = false;
-    e.CDDir = e.store.readText(InstallKey, InstallSection, "CDDir", "NULL");
+    e.CDDir = e.store.readText(SettingsKey, SettingsSection, "CDDir", "NULL");
     if (e.CDDir == "NULL") {
         showMessage(e, "先にセットアップを実行してください。", "Warning", MessageIcon::Error, MessageButtons::Ok);
         e.loop.QuitRequested = true;
