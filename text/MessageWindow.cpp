@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/Engine.h"
+#include "screens/Screens.h"
 #include "text/Backlog.h"
 
 namespace orv {
@@ -121,6 +122,22 @@ void commandMode(Engine& e, int32_t mode) {
     logCall(e, "mode", std::to_string(mode));
 }
 
-void commandMark(Engine& e, int32_t number) { logCall(e, "mark", std::to_string(number)); }
+void commandMark(Engine& e, int32_t number) {
+    if (number < 0 || number > 80000) return;
+    TextPage& page = e.text;
+    uint8_t& byte = page.ReadMarks[number >> 3];
+    uint8_t bit = static_cast<uint8_t>(1u << (number & 7));
+    if (byte & bit) {
+        page.TextRead = true;
+        return;
+    }
+    byte |= bit;
+    if (!e.settings.Seen) return;
+    // Unread text: skipping stops here so that the player reads it.
+    page.TextRead = false;
+    e.loop.Skipping = false;
+    e.vars.S[60] = 0;
+    redrawQuickButtons(e);
+}
 
 }  // namespace orv

@@ -22,6 +22,10 @@ struct TextPage {
     int32_t PageCharCount = 0;
     bool SpeakerLineFlag = false;
     bool WindowShown = false;
+
+    // One bit per marked place in the scripts, 0..80000, kept with the global data.
+    std::array<uint8_t, 10240> ReadMarks{};
+    bool TextRead = true;  // the text after the last `mark` was read before
 };
 
 }  // namespace orv

@@ -146,3 +146,38 @@ TEST(Stepper, AScriptLoopingOnItselfStillLetsPassesEnd) {
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST(MessageWindow, MarkStopsSkippingAtUnreadTextOnly) {
+    TestGame game(Scripts{{"main", "*mark 80000\n*mark 80001\n=\n*mark 80000\n=\n"}});
+    EngineRun run(game);
+    run.passes(1);
+    run.engine->loop.Skipping = true;
+    run.passes(1);
+    EXPECT_FALSE(run.engine->loop.Skipping);  // 80000 was unread
+    EXPECT_FALSE(run.engine->text.TextRead);
+    EXPECT_EQ(run.engine->text.ReadMarks[80000 >> 3], 1u);
+    run.engine->loop.TextWait = WaitNone;
+    run.engine->loop.Skipping = true;
+    run.passes(1);
+    EXPECT_TRUE(run.engine->text.TextRead);  // the second time it was read
+    EXPECT_TRUE(run.engine->loop.Skipping);
+}
+
+TEST(MessageWindow, RowsWrapWithLineStartRulesAndIndent) {
+    // 27 characters fill columns 2..54; the 28th wraps unless it may not begin a row.
+    std::string row27 = "";
+    for (int i = 0; i < 27; ++i) row27 += "あ";
+    TestGame game(Scripts{{"main", "[delay 0]" + row27 + "。」x\n「" + row27 + "\n=\n"}});
+    EngineRun run(game);
+    run.untilTextWait();
+    EXPECT_EQ(run.row(1), row27 + "。");  // 。 still fits at column 56
+    EXPECT_EQ(run.row(2), "」x");         // 」 at column 58 wraps, indented
+    EXPECT_EQ(run.engine->text.characters[2][2], 0x81);
+    EXPECT_EQ(run.engine->text.characters[3][0], 0x81);  // 「 starts at column 0
+}
+
+}  // namespace
+}  // namespace orv::test
