@@ -17,6 +17,7 @@
 #include "platform/SettingsStore.h"
 #include "script/ScriptState.h"
 #include "script/Variables.h"
+#include "sound/SoundState.h"
 #include "text/Backlog.h"
 #include "text/TextPage.h"
 
@@ -27,13 +28,6 @@ struct EngineOptions {
     bool warn = false;          // print script errors to stderr
     bool seeded = false;        // seed the generator with `seed` instead of the clock
     uint32_t seed = 0;
-};
-
-struct SoundState {
-    std::string LoopEffectName;
-    // Whether a voice plays, as the timer sees it; stands in for the voice channel until
-    // the sound output lands.
-    bool voicePlaying = false;
 };
 
 struct Engine {

@@ -9,7 +9,7 @@
 //   - geometry and pixel views
 //   - input events
 //   - message boxes
-//   - the Platform interface: window, picture area, events, clocks, message boxes
+//   - the Platform interface: window, picture area, events, clocks, audio, message boxes
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,8 @@
 #include <string_view>
 
 namespace orv {
+
+class AudioOutput;
 
 constexpr int PictureWidth = 800;
 constexpr int PictureHeight = 600;
@@ -85,6 +87,20 @@ public:
     virtual void setWindowPosition(int left, int top) = 0;
     // True while the main window is the active window (has the input focus).
     virtual bool windowActive() = 0;
+    // True when setWindowPosition visibly moves the window now (not in full screen, and
+    // not on a desktop that places windows itself).
+    virtual bool canMoveWindow() { return true; }
+    // The desktop's size in pixels; false when the port cannot tell.
+    virtual bool desktopSize(int& width, int& height) { return false; }
+    // Desktop full screen: the toolbar band hidden, the 800x600 picture area scaled to
+    // fit the screen and letterboxed. `false` brings back the normal window. Returns true
+    // when the window now has the asked form; on failure it keeps or regains its normal
+    // form.
+    virtual bool setFullScreen(bool on) { return !on; }
+    // A borderless window at the desktop's top-left corner holding only the picture
+    // area (no toolbar band); `false` brings back the normal window. Returns as
+    // setFullScreen does.
+    virtual bool setBorderless(bool on) { return !on; }
 
     // --- Picture area ------------------------------------------------------------
     // Copies `sourceRect` of `source` to the visible picture area at (destX, destY),
@@ -112,6 +128,12 @@ public:
     // True once the run must end by itself (the headless --run-ms limit); the engine then
     // closes as if a quit had been confirmed.
     virtual bool runTimeOver() { return false; }
+
+    // --- Audio -------------------------------------------------------------------
+    // The one audio output, owned by the platform and valid for its whole life; nothing
+    // when the machine has no usable sound device (the game then runs silently). Every
+    // buffer created from it must be released before the platform goes.
+    virtual AudioOutput* audio() { return nullptr; }
 
     // --- Message boxes -----------------------------------------------------------
     // Shows a modal message box and returns the button pressed. Texts are UTF-8.

@@ -8,7 +8,9 @@
 
 namespace orv {
 
-HeadlessPlatform::HeadlessPlatform() : visible_(PictureWidth * PictureHeight * 3, 0) {}
+HeadlessPlatform::HeadlessPlatform()
+    : visible_(PictureWidth * PictureHeight * 3, 0),
+      audio_(std::make_unique<HeadlessAudio>([this] { return nowMs_; })) {}
 
 void HeadlessPlatform::setInput(InputScript input) {
     events_.assign(input.events.begin(), input.events.end());

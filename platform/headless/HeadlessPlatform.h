@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessAudio.h"
 
 namespace orv {
 
@@ -31,6 +33,9 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
 class HeadlessPlatform : public Platform {
 public:
     HeadlessPlatform();
+    // The audio output reads this platform's clock; the platform stays where it was made.
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     void setInput(InputScript input);
     // Stop after this many virtual milliseconds (0: no limit).
@@ -55,6 +60,13 @@ public:
     void sleepMs(uint32_t ms) override { nowMs_ += ms; }
     bool runTimeOver() override { return runLimitMs_ != 0 && nowMs_ >= runLimitMs_; }
 
+    AudioOutput* audio() override { return audioEnabled_ ? audio_.get() : nullptr; }
+    // The output behind audio(), for looking at what plays.
+    HeadlessAudio& headlessAudio() { return *audio_; }
+    // Without audio, audio() reports none, as on a machine with no sound device. Only to
+    // be changed before the engine starts.
+    void setAudioEnabled(bool enabled) { audioEnabled_ = enabled; }
+
     MessageResult messageBox(std::string_view textUtf8, std::string_view captionUtf8,
                              MessageIcon icon, MessageButtons buttons) override;
 
@@ -72,6 +84,8 @@ private:
     int left_ = 0;
     int top_ = 0;
     bool active_ = true;
+    std::unique_ptr<HeadlessAudio> audio_;
+    bool audioEnabled_ = true;
 };
 
 }  // namespace orv

@@ -2,6 +2,8 @@
 
 #include "engine/Input.h"
 #include "engine/MainLoop.h"
+#include "sound/SoundCommands.h"
+#include "sound/SoundGame.h"
 #include "support/TestGame.h"
 
 namespace orv::test {
@@ -85,16 +87,20 @@ TEST(MainLoop, AutoSpeedFiveWithSixtyCharactersAdvancesAfterSixteenTicks) {
 }
 
 TEST(MainLoop, AutoModeWaitsForTheVoiceToEnd) {
-    TestGame game(Scripts{{"main", "a\n\\\nb\n=\n"}});
+    // Sixteen seconds of silence: the voice channel plays the half its silent tail keeps.
+    std::optional<std::vector<uint8_t>> voice = oggVoice(levelSound(0, 22050, 16000));
+    if (!voice) GTEST_SKIP() << NoOggencMessage;
+    TestGame game(Scripts{{"main", "*voice LONG\na\n\\\nb\n=\n"}});
+    writeSoundArchive(game, "qv_ogg1.kvt", {{"LONG", *voice}});
     EngineRun run(game);
     run.passes(1);
     run.engine->vars.S[26] = 9;
-    run.engine->sound.voicePlaying = true;
     run.untilTextWait();
+    ASSERT_TRUE(IsVoicePlaying(*run.engine));
     run.runMs(5000);  // the countdown has long run out, but the voice plays on
     EXPECT_EQ(run.engine->loop.TextWait, WaitPageEnd);
     EXPECT_EQ(run.engine->loop.AutoTicks, 1);
-    run.engine->sound.voicePlaying = false;
+    StopVoice(*run.engine);
     int32_t startTick = run.engine->loop.TickCount;
     while (run.engine->loop.TextWait == WaitPageEnd) run.passes(1);
     EXPECT_EQ(run.engine->loop.TickCount - startTick, 1);  // the first tick with no voice
