@@ -19,6 +19,7 @@
 #include "script/Variables.h"
 #include "sound/SoundState.h"
 #include "text/Backlog.h"
+#include "text/GlyphRenderer.h"
 #include "text/TextPage.h"
 
 namespace orv {
@@ -46,6 +47,9 @@ struct Engine {
     ScriptState script;
     Variables vars;
     TextPage text;
+    GlyphRenderer glyphs;
+    // Something was drawn to the picture area that the next refresh must show.
+    bool pictureAreaChanged = false;
     Backlog backlog;
     SoundState sound;
 

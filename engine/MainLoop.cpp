@@ -148,6 +148,10 @@ void runPass(Engine& e) {
         return;
     }
     AppIdle(e);
+    if (e.pictureAreaChanged) {
+        e.pictureAreaChanged = false;
+        e.platform.refresh();
+    }
 }
 
 void runMainLoop(Engine& e) {

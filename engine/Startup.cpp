@@ -8,6 +8,7 @@
 #include "graphics/PictureCommands.h"
 #include "persistence/Persistence.h"
 #include "platform/Files.h"
+#include "platform/TextCodec.h"
 #include "script/Script.h"
 #include "sound/SoundCommands.h"
 #include "text/MessageWindow.h"
@@ -26,6 +27,7 @@ bool startupRoutine(Engine& e) {
         e.loop.QuitRequested = true;
     }
     readSettings(e);
+    initGlyphRenderer(e.glyphs, FontSpec{sjisToUtf8(e.settings.FontName), e.settings.FontSize, e.settings.FontBold});
     if (!e.platform.openWindow(GameTitle, e.settings.Left, e.settings.Top)) return false;
     std::vector<std::string> problems;
     e.archives.loadAll(e.CDDir, &problems);

@@ -32,7 +32,8 @@ void maskBlendRow(const uint8_t* a, const uint8_t* b, int groups, const uint8_t*
 // 800x600), byte for byte; out may be a or b.
 // out = (a × level + b × (256 − level)) >> 8.
 void blendImages(const Image& a, const Image& b, int level, Image& out);
-// destination = (source × level) >> 8. The engine starts its frame clock around this.
+// destination = (source × level) >> 8. Knows no clock: a caller that fades with it starts
+// its frame clock first (graphics/FrameClock.h).
 void scaleImage(const Image& source, Image& destination, int level);
 // The 80x60 tile at pixel (x, y), clipped to the images:
 // work = (previous × level + screen × (256 − level)) >> 8.

@@ -12,15 +12,21 @@ struct Engine;
 struct FrameClock {
     uint32_t startMs = 0;     // multimedia counter when the clock was started
     uint32_t framesDone = 0;  // whole periods already handed out
+    // End of the last period handed out, on the multimedia counter: the next frame is due
+    // one period after it.
+    uint32_t boundaryMs = 0;
 };
 
 // Starts counting frames from now.
 void startFrameClock(Engine& engine);
-// Waits for the next whole period of `periodMs` since the clock started and returns how
-// many periods have elapsed since the previous call (late frames are skipped, not
-// stretched; never returns before a period has passed).
+// Lets pending events run, then waits for the end of the next whole period after the last
+// one handed out and returns how many periods that moved the clock (1 on time; more when
+// the caller was late, so late frames are skipped, not stretched). Never returns before
+// the period it hands out has ended, even if the clock reads earlier than expected. A
+// period of 0 counts as 1 ms.
 uint32_t waitFrame(Engine& engine, uint32_t periodMs);
-// Waits until the tick counter reaches `deadline`, letting pending events run.
+// Sleeps until the tick counter reaches `deadlineMs` (not at all when it has passed),
+// then lets pending events run.
 void waitUntil(Engine& engine, uint32_t deadlineMs);
 
 }  // namespace orv

@@ -40,8 +40,8 @@ void keepMessage(j_common_ptr info) {
 enum class Outcome { Decoded, TooLarge, Failed };
 
 // Only plain C state lives in this frame, so leaving it by longjmp skips no destructor.
-// The target is resized before any row is written, so that a fault midway leaves it
-// with the reported size, as the callers expect.
+// The target takes the reported size as soon as the header is read, so that a fault
+// later leaves it with that size and the rows decoded so far, as the callers expect.
 Outcome runDecoder(jpeg_decompress_struct& info, ErrorTrap& trap, const uint8_t* bytes, size_t length,
                    Image& target) {
     if (setjmp(trap.jump) != 0) return Outcome::Failed;
@@ -49,12 +49,19 @@ Outcome runDecoder(jpeg_decompress_struct& info, ErrorTrap& trap, const uint8_t*
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
     jpeg_read_header(&info, TRUE);
     if (uint64_t(info.image_width) * info.image_height * 3 > MaxPictureBytes) return Outcome::TooLarge;
+    // Decoded at full size, so the output is the size the header reports.
+    const int width = int(info.image_width), height = int(info.image_height);
+    if (target.width() != width || target.height() != height) target.resize(width, height);
     info.out_color_space = JCS_EXT_BGR;
     info.scale_num = 1;
     info.scale_denom = 1;
     jpeg_start_decompress(&info);
-    const int width = int(info.output_width), height = int(info.output_height);
-    if (target.width() != width || target.height() != height) target.resize(width, height);
+    if (int(info.output_width) != width || int(info.output_height) != height || info.output_components != 3) {
+        std::snprintf(trap.firstMessage, sizeof trap.firstMessage, "unexpected output of %ux%u pixels",
+                      info.output_width, info.output_height);
+        trap.haveMessage = true;
+        return Outcome::Failed;
+    }
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = target.row(int(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);

@@ -61,14 +61,32 @@ const char* describeStageFault(StageFault fault) {
 
 namespace {
 
+// Copies of a fixed 16 bytes compile to one load and one store, where a memcpy of a
+// variable size is a call; most codes are short, so the stage copies in such pieces
+// whenever the output has room for the overshoot, which later bytes overwrite.
+inline void copy16(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, 16); }
+
 // Copies `length` bytes from `distance` back; a distance shorter than the length repeats
-// the pattern. Copies in growing non-overlapping pieces rather than byte by byte.
-void copyBackReference(uint8_t* to, size_t distance, size_t length) {
+// the pattern. `room` is how many bytes may be written at `to`.
+inline void copyBackReference(uint8_t* to, size_t distance, size_t length, size_t room) {
+    // A long repeat of a short pattern goes by the doubling copies below: 16-byte pieces
+    // that each read the piece just written would wait on every store.
     const uint8_t* from = to - distance;
+    if (length + 16 <= room && (distance >= 16 || length <= 64)) {
+        // A repeat of a short pattern is also a repeat at any multiple of its distance;
+        // once the first (lag - distance) bytes are in place, a lag of 16 or more lets
+        // every 16-byte piece read only bytes written before it.
+        const size_t lag = distance >= 16 ? distance : distance * ((15 + distance) / distance);
+        size_t done = std::min(length, lag - distance);
+        for (size_t i = 0; i < done; ++i) to[i] = from[i];
+        for (; done < length; done += 16) copy16(to + done, from + done - (lag - distance));
+        return;
+    }
     if (distance == 1) {
         std::memset(to, *from, length);
         return;
     }
+    // Pieces that double as the pattern grows; none reads bytes it writes.
     while (length > 0) {
         size_t piece = std::min(length, size_t(to - from));
         std::memcpy(to, from, piece);
@@ -77,12 +95,113 @@ void copyBackReference(uint8_t* to, size_t distance, size_t length) {
     }
 }
 
+struct LzPosition {
+    size_t in = 0;
+    size_t out = 0;
+    unsigned flags = 0;
+    unsigned itemsLeft = 0;
+};
+
+constexpr uint16_t longLength(unsigned e) { return e == 255 ? 4096 : e == 254 ? 1024 : e == 253 ? 256 : e + 3; }
+
+// What a code byte c of a flagged item means, as numbers to combine with the bytes d
+// and e after it: distance = high + ((d >> shift) & mask) + 1 and length = base +
+// (d & lengthMask) + (longLength(e) & longMask).
+struct CodeShape {
+    uint16_t distanceHigh = 0;
+    uint8_t distanceShift = 0;
+    uint8_t distanceMask = 0;
+    uint8_t lengthBase = 0;
+    uint8_t lengthMask = 0;
+    uint16_t longMask = 0;
+    uint8_t advance = 1;     // input bytes the item takes, the code byte included
+    bool fromInput = false;  // a literal run
+};
+
+struct CodeTables {
+    CodeShape shapes[256];
+    uint16_t longLengths[256];
+    constexpr CodeTables() : shapes(), longLengths() {
+        for (unsigned c = 0; c < 256; ++c) {
+            CodeShape& s = shapes[c];
+            longLengths[c] = longLength(c);
+            if (c >= 0xC0) {
+                s.distanceHigh = uint16_t((c & 0x3F) << 8), s.distanceMask = 0xFF, s.longMask = 0xFFFF, s.advance = 3;
+            } else if (c >= 0x80) {
+                s.distanceHigh = uint16_t((c & 0x3F) << 4), s.distanceShift = 4, s.distanceMask = 0x0F;
+                s.lengthBase = 3, s.lengthMask = 0x0F, s.advance = 2;
+            } else if ((c & 3) == 3) {
+                s.lengthBase = uint8_t((c >> 2) + 9), s.advance = uint8_t(1 + (c >> 2) + 9), s.fromInput = true;
+            } else {
+                s.distanceHigh = uint16_t(c >> 2), s.lengthBase = uint8_t((c & 3) + 2);
+            }
+        }
+    }
+};
+constexpr CodeTables Codes;
+
+// One flagged item of the bulk loop: every item becomes one copy of at least 32 bytes
+// (the overshoot is overwritten later), from the input or from the output, its source
+// and length found through the tables rather than through branches, which would
+// mispredict at every change of code kind. Returns false at a reference before the
+// first byte, leaving `in` past the code.
+inline bool decodeBulkItem(const uint8_t* input, size_t& in, uint8_t* output, size_t& out, size_t outputLength,
+                           bool coded) {
+    const unsigned c = input[in], d = input[in + 1], e = input[in + 2];
+    const CodeShape& shape = Codes.shapes[c];
+    const size_t distance = shape.distanceHigh + ((d >> shape.distanceShift) & shape.distanceMask) + 1;
+    const size_t length = coded ? shape.lengthBase + (d & shape.lengthMask) + (Codes.longLengths[e] & shape.longMask) : 1;
+    const size_t advance = coded ? shape.advance : 1;
+    const bool fromInput = shape.fromInput || !coded;
+    if (!fromInput && (distance > out || distance < 16)) {
+        if (distance > out) {
+            in += advance;
+            return false;
+        }
+        copyBackReference(output + out, distance, length, outputLength - out);
+    } else {
+        const uint8_t* from = fromInput ? input + in + (coded ? 1 : 0) : output + out - distance;
+        copy16(output + out, from);
+        copy16(output + out + 16, from + 16);
+        for (size_t i = 32; i < length; i += 16) copy16(output + out + i, from + i);
+    }
+    in += advance;
+    out += length;
+    return true;
+}
+
+// The bulk of a picture, eight items (one flag byte) at a time while the input holds
+// the longest eight items and the output has room for eight longest codes plus the
+// overshoot, so that no item needs a bounds check. Returns false at a reference before
+// the first byte.
+bool decodeLzBulk(const uint8_t* input, size_t inputLength, uint8_t* output, size_t outputLength,
+                  LzPosition& at) {
+    constexpr size_t GroupInput = 1 + 8 * (1 + 40) + 32, GroupOutput = 8 * 4096 + 32;
+    if (at.itemsLeft != 0 || inputLength < GroupInput || outputLength < GroupOutput) return true;
+    const size_t inputEnd = inputLength - GroupInput, outputEnd = outputLength - GroupOutput;
+    size_t in = at.in, out = at.out;
+    while (in <= inputEnd && out <= outputEnd) {
+        unsigned flags = input[in++];
+        for (unsigned item = 0; item < 8; ++item, flags <<= 1) {
+            if (!decodeBulkItem(input, in, output, out, outputLength, (flags & 0x80) != 0)) {
+                at = {in, out, (flags << 1) & 0xFF, 7 - item};
+                return false;
+            }
+        }
+    }
+    at = {in, out, 0, 0};
+    return true;
+}
+
 }  // namespace
 
 StageResult decodeLzStage(const uint8_t* input, size_t inputLength, uint8_t* output, size_t outputLength) {
-    size_t in = 0, out = 0;
-    unsigned flags = 0, itemsLeft = 0;
+    LzPosition at;
+    const bool sound = decodeLzBulk(input, inputLength, output, outputLength, at);
+    size_t in = at.in, out = at.out;
+    unsigned flags = at.flags, itemsLeft = at.itemsLeft;
     auto stop = [&](StageFault fault) { return StageResult{in, out, fault}; };
+    if (!sound) return stop(StageFault::ReferenceBeforeStart);
     while (out < outputLength) {
         if (itemsLeft == 0) {
             if (in >= inputLength) return stop(StageFault::InputEnded);
@@ -101,8 +220,8 @@ StageResult decodeLzStage(const uint8_t* input, size_t inputLength, uint8_t* out
         size_t distance, length;
         if (c < 0x80) {
             if ((c & 3) == 3) {
-                size_t wanted = (c >> 2) + 9;
-                size_t count = std::min({wanted, inputLength - in, outputLength - out});
+                const size_t wanted = (c >> 2) + 9;
+                const size_t count = std::min({wanted, inputLength - in, outputLength - out});
                 std::memcpy(output + out, input + in, count);
                 in += count;
                 out += count;
@@ -124,11 +243,12 @@ StageResult decodeLzStage(const uint8_t* input, size_t inputLength, uint8_t* out
             const unsigned d = input[in], e = input[in + 1];
             in += 2;
             distance = ((c & 0x3F) << 8) + d + 1;
-            length = e == 255 ? 4096 : e == 254 ? 1024 : e == 253 ? 256 : e + 3;
+            length = longLength(e);
         }
         if (distance > out) return stop(StageFault::ReferenceBeforeStart);
-        length = std::min(length, outputLength - out);
-        copyBackReference(output + out, distance, length);
+        const size_t room = outputLength - out;
+        length = std::min(length, room);
+        copyBackReference(output + out, distance, length, room);
         out += length;
     }
     return stop(StageFault::None);
@@ -190,6 +310,11 @@ void decodeDeltaStage(uint8_t* pixels, size_t length) {
 
 namespace {
 
+// Blackens what a stage did not produce (an empty picture may have no buffer at all).
+void clearAfter(uint8_t* buffer, size_t produced, size_t length) {
+    if (produced < length) std::memset(buffer + produced, 0, length - produced);
+}
+
 PackedDecodeResult damaged(const StageResult& stage, const char* stageName) {
     return {PackedStatus::Damaged, std::string(stageName) + " stage: " + describeStageFault(stage.fault)};
 }
@@ -200,15 +325,15 @@ PackedDecodeResult runStages(const PackedPictureHeader& header, const uint8_t* p
                              uint8_t* pixels, size_t pixelLength) {
     if (!header.hasRunLengthStage()) {
         StageResult lz = decodeLzStage(packed, packedLength, pixels, pixelLength);
-        std::memset(pixels + lz.produced, 0, pixelLength - lz.produced);
+        clearAfter(pixels, lz.produced, pixelLength);
         return lz.fault == StageFault::None ? PackedDecodeResult{} : damaged(lz, "LZ");
     }
     const size_t lzLength = size_t(header.lzLength);
     std::unique_ptr<uint8_t[]> lzOutput(new uint8_t[std::max<size_t>(lzLength, 1)]);
     StageResult lz = decodeLzStage(packed, packedLength, lzOutput.get(), lzLength);
-    std::memset(lzOutput.get() + lz.produced, 0, lzLength - lz.produced);
+    clearAfter(lzOutput.get(), lz.produced, lzLength);
     StageResult runs = decodeRunLengthStage(lzOutput.get(), lzLength, pixels, pixelLength);
-    std::memset(pixels + runs.produced, 0, pixelLength - runs.produced);
+    clearAfter(pixels, runs.produced, pixelLength);
     if (lz.fault != StageFault::None) return damaged(lz, "LZ");
     if (runs.fault != StageFault::None) return damaged(runs, "run-length");
     return {};
@@ -249,7 +374,7 @@ PackedDecodeResult decodePackedPicture(const uint8_t* bytes, size_t length, Imag
         std::unique_ptr<uint8_t[]> pixels(new uint8_t[std::max<size_t>(std::max(pixelLength, target.byteCount()), 1)]());
         result = runStages(header, packed, packedLength, pixels.get(), pixelLength);
         if (header.hasDeltaStage()) decodeDeltaStage(pixels.get(), pixelLength);
-        std::memcpy(target.data(), pixels.get(), target.byteCount());
+        if (target.byteCount() > 0) std::memcpy(target.data(), pixels.get(), target.byteCount());
     }
     return result;
 }

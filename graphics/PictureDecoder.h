@@ -7,8 +7,8 @@
 // flag 0x40); width and height (unsigned 16-bit). Pixel data is width x height x bytes
 // per pixel bytes, rows top to bottom, each pixel blue, green, red.
 //
-// Every stage stops at the end of its input and never writes past its output length;
-// bytes it does not produce stay zero.
+// Every stage stops at the end of its input and never writes past its output length.
+// In a picture, bytes the stages do not produce are black.
 #pragma once
 
 #include <cstddef>
@@ -57,6 +57,8 @@ struct StageResult {
     StageFault fault = StageFault::None;
 };
 
+// The LZ stage copies in 16-byte pieces where the output has room, so bytes after
+// `produced` may hold scratch values when it stops early; decodePackedPicture clears them.
 StageResult decodeLzStage(const uint8_t* input, size_t inputLength, uint8_t* output, size_t outputLength);
 StageResult decodeRunLengthStage(const uint8_t* input, size_t inputLength, uint8_t* output, size_t outputLength);
 // Undoes the per-channel differences in place: channel k holds bytes k, k + 3, k + 6 ...

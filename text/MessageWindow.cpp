@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "screens/Screens.h"
 #include "text/Backlog.h"
+#include "text/GlyphRenderer.h"
 
 namespace orv {
 namespace {
@@ -30,6 +31,27 @@ void wrapIfFull(Engine& e, int code, int rowEnd) {
         page.TextRow += 1;
         newBacklogLine(e);
     }
+}
+
+// Draws a character at its cell and shows the cell at once.
+void drawCharacterCell(Engine& e, const uint8_t* bytes, int row, int column) {
+    bool fullScreen = fullScreenText(e);
+    int x = fullScreen ? 32 + 12 * column : 50 + 12 * column;
+    int y = fullScreen ? 32 + 28 * row : 457 + 29 * row;
+    if (y + GlyphCellHeight > PictureHeight) return;  // rows past the page are not drawn
+    uint8_t character[3] = {bytes[0], static_cast<uint8_t>(bytes[0] >= 0x80 ? bytes[1] : 0), 0};
+    setTextColour(e.glyphs, 0);
+    prepareGlyph(e.glyphs, character);
+    drawGlyphAndShow(e.glyphs, e.ScreenBuffer, e.platform, x, y);
+    e.pictureAreaChanged = true;
+}
+
+// Wipes the text of the window from the screen: the scene shows again beneath it.
+void wipeWindowText(Engine& e) {
+    constexpr int top = 450, height = 144;
+    e.ScreenBuffer.copyFrom(e.SceneBuffer, {0, top, PictureWidth, height}, 0, top);
+    e.platform.copyToPictureArea(e.ScreenBuffer.view(), {0, top, PictureWidth, height}, 0, top);
+    e.pictureAreaChanged = true;
 }
 
 }  // namespace
@@ -58,6 +80,7 @@ void putCharacter(Engine& e, const uint8_t* bytes, int length) {
         row[page.TextColumn] = bytes[0];
         if (page.TextColumn + 1 < TextGridColumns) row[page.TextColumn + 1] = length == 2 ? bytes[1] : 0;
         page.PageEmpty = false;
+        drawCharacterCell(e, bytes, page.TextRow, page.TextColumn);
     }
     page.PageCharCount += 1;
     page.TextColumn += (page.LargeText && !fullScreenText(e)) ? 3 : length;
@@ -78,7 +101,10 @@ void resetTextPage(Engine& e) {
 void clearMessageWindow(Engine& e) {
     resetTextPage(e);
     e.text.WindowShown = true;
-    if (!fullScreenText(e)) e.script.SpeakerName.clear();
+    if (!fullScreenText(e)) {
+        wipeWindowText(e);
+        e.script.SpeakerName.clear();
+    }
 }
 
 void setSpeakerRow(Engine& e, std::string_view name) {
@@ -87,6 +113,8 @@ void setSpeakerRow(Engine& e, std::string_view name) {
     size_t length = std::min<size_t>(name.size(), 99);
     std::memcpy(row.data(), name.data(), length);
     e.script.SpeakerName = std::string(name.substr(0, length));
+    drawNamePlate(e.glyphs, e.ScreenBuffer, e.platform, e.script.SpeakerName, 0);
+    e.pictureAreaChanged = true;
 }
 
 void refreshTextLayout(Engine&) {}

@@ -13,20 +13,18 @@
 #include "graphics/BmpWriter.h"
 #include "graphics/Image.h"
 #include "graphics/JpegDecoder.h"
+#include "graphics/PictureDecoder.h"
 #include "graphics/PictureLoader.h"
 #include "platform/Files.h"
 #include "tools/PackedPictureEncoder.h"
+#include "tools/PictureCommands.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolGame.h"
 
 namespace orv::tool {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// Any PNG (palette, grey, 16-bit, with alpha) as 24-bit blue, green, red; alpha is
-// composed onto black.
 Image readPng(const std::string& path) {
     std::optional<std::vector<uint8_t>> bytes = readWholeFile(path);
     if (!bytes) throw ToolError(path + ": cannot be read");
@@ -35,15 +33,19 @@ Image readPng(const std::string& path) {
     if (!png_image_begin_read_from_memory(&png, bytes->data(), bytes->size()))
         throw ToolError(path + ": not a PNG picture (" + png.message + ")");
     png.format = PNG_FORMAT_BGR;
-    if (png.width > 65535 || png.height > 65535) {
+    // Checked before the pixels are allocated: the engine refuses such pictures anyway.
+    if (png.width > 65535 || png.height > 65535 || uint64_t(png.width) * png.height * 3 > MaxPictureBytes) {
         png_image_free(&png);
-        throw ToolError(path + ": picture is wider or higher than 65535 pixels");
+        throw ToolError(path + ": picture of " + std::to_string(png.width) + "x" + std::to_string(png.height) +
+                        " is larger than a game picture may be (65535 pixels a side, 64 MiB)");
     }
     Image image(int(png.width), int(png.height));
     if (!png_image_finish_read(&png, nullptr, image.data(), image.bytesPerRow(), nullptr))
         throw ToolError(path + ": damaged PNG picture (" + png.message + ")");
     return image;
 }
+
+namespace {
 
 std::vector<uint8_t> encodePngFile(const std::string& path) {
     Image image = readPng(path);
@@ -125,6 +127,8 @@ void writePictureArchive(const GameSource& source, const char* file, const std::
     }
 }
 
+}  // namespace
+
 void packPictures(const GameSource& source) {
     const fs::path folder = fs::path(source.sourceDir) / "pictures";
     std::error_code error;
@@ -158,8 +162,8 @@ void packPictures(const GameSource& source) {
     writePictureArchive(source, "qv_gjp.kvt", jpegs);
 }
 
+namespace {
 const GamePacker picturePacker(20, "pictures", packPictures);
-
 }  // namespace
 
 }  // namespace orv::tool

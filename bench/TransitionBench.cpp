@@ -1,0 +1,149 @@
+// Every transition kind run whole at 800x600 on the headless platform, whose virtual
+// clock makes the waits free: what remains is the drawing, and divided by the frames
+// shown it is the work a frame costs. After the usual report a table gives each kind's
+// frame cost as a fraction of the frame period it has to fit in.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "graphics/Transitions.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace orv {
+namespace {
+
+struct KindInfo {
+    int number;
+    const char* name;
+    int periodMs;  // the frame period or step deadline a frame must fit in; 0: none
+    bool blending; // composes whole frames in WorkBuffer
+};
+
+// Kind 16 shows one frame every two steps, within one 30 ms deadline.
+const std::vector<KindInfo> Kinds = {
+    {1, "vertical blinds", 15, false},     {2, "horizontal blinds", 20, false},
+    {3, "staggered wipe", 20, false},      {4, "growing circle", 20, false},
+    {5, "random tiles", 20, true},         {6, "quick cross-fade", 10, true},
+    {7, "interlaced rows", 15, false},     {8, "interlaced columns", 10, false},
+    {9, "cross-fade", 40, true},           {10, "squares 64", 30, false},
+    {11, "squares 32", 30, false},         {12, "soft-edged wipe", 20, true},
+    {13, "slow cross-fade", 50, true},     {14, "row pieces", 20, false},
+    {15, "colour creep", 0, false},        {16, "slanted strips", 30, false},
+    {17, "dithered cross-fade", 50, true}, {18, "closing doors", 40, false},
+    {19, "push", 15, false},               {20, "mosaic", 80, true},
+    {21, "zoom", 15, true},                {22, "slide left", 15, true},
+    {23, "slide right", 15, true},         {24, "rotating star", 40, true},
+};
+
+// Counts the refreshes instead of keeping them.
+class CountingPlatform : public HeadlessPlatform {
+public:
+    void refresh() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+Image noiseImage(unsigned seed) {
+    std::mt19937 random(seed);
+    Image image(PictureWidth, PictureHeight);
+    for (size_t i = 0; i < image.byteCount(); ++i) image.data()[i] = uint8_t(random());
+    return image;
+}
+
+std::map<std::string, int> framesPerRun;  // by benchmark name
+
+void runKind(benchmark::State& state, const KindInfo& kind, const std::string& benchmarkName) {
+    CountingPlatform platform;
+    EngineOptions options;
+    options.configDir = "/nonexistent";
+    Engine engine(platform, options);
+    const Image old = noiseImage(1), fresh = noiseImage(2);
+    engine.ScreenBuffer = fresh;
+    engine.vars.S[16] = 16;
+    engine.vars.S[20] = 250;
+    engine.vars.S[21] = 550;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.PreviousScreen = old;  // kinds 15 and 16 work on it in place
+        platform.refreshes = 0;
+        state.ResumeTiming();
+        runTransition(engine, kind.number);
+        frames = platform.refreshes;
+    }
+    framesPerRun[benchmarkName] = frames;
+    state.counters["frames"] = frames;
+}
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> realTimeNs;  // per iteration
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                realTimeNs[run.run_name.function_name] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    static double multiplier(benchmark::TimeUnit unit) {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1;
+        case benchmark::kMicrosecond: return 1e3;
+        case benchmark::kMillisecond: return 1e6;
+        case benchmark::kSecond: return 1e9;
+        }
+        return 1;
+    }
+};
+
+std::string benchmarkName(const KindInfo& kind) {
+    char name[64];
+    std::snprintf(name, sizeof name, "transition_%02d", kind.number);
+    return name;
+}
+
+void printFrameTable(const RecordingReporter& reporter) {
+    std::printf("\nFrame cost per kind (target: below 0.25 of the period):\n");
+    std::printf("  %-4s %-22s %7s %12s %8s %9s\n", "kind", "", "frames", "frame (us)", "period", "fraction");
+    for (const KindInfo& kind : Kinds) {
+        const std::string name = benchmarkName(kind);
+        auto time = reporter.realTimeNs.find(name);
+        auto frames = framesPerRun.find(name);
+        if (time == reporter.realTimeNs.end() || frames == framesPerRun.end() || frames->second == 0) continue;
+        double frameUs = time->second / 1e3 / frames->second;
+        if (kind.periodMs == 0) {
+            std::printf("  %-4d %-22s %7d %12.1f %8s %9s\n", kind.number, kind.name, frames->second, frameUs, "none",
+                        "-");
+            continue;
+        }
+        double fraction = frameUs / 1e3 / kind.periodMs;
+        std::printf("  %-4d %-22s %7d %12.1f %5d ms %9.4f%s%s\n", kind.number, kind.name, frames->second, frameUs,
+                    kind.periodMs, fraction, kind.blending ? "  blending" : "", fraction < 0.25 ? "" : "  OVER TARGET");
+    }
+}
+
+}  // namespace
+}  // namespace orv
+
+int main(int argc, char** argv) {
+    using namespace orv;
+    for (const KindInfo& kind : Kinds) {
+        const std::string name = benchmarkName(kind);
+        benchmark::RegisterBenchmark(name.c_str(), [&kind, name](benchmark::State& state) { runKind(state, kind, name); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printFrameTable(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
