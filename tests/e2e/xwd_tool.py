@@ -21,17 +21,17 @@ def read_xwd(path):
     byte_order = header[7]
     ncolors = header[19]
     offset = header_size + ncolors * 12
-    if bits_per_pixel != 32:
-        raise SystemExit("xwd_tool: only 32-bit screenshots are read (got %d)" % bits_per_pixel)
+    if bits_per_pixel not in (24, 32):
+        raise SystemExit("xwd_tool: only 24- and 32-bit screenshots are read (got %d)" % bits_per_pixel)
+    step = bits_per_pixel // 8
     pixels = data[offset:offset + bytes_per_line * height]
     little = byte_order == 0
 
     def rgb(x, y):
-        i = y * bytes_per_line + x * 4
-        b0, b1, b2, b3 = pixels[i:i + 4]
+        i = y * bytes_per_line + x * step
         if little:
-            return b2, b1, b0
-        return b1, b2, b3
+            return pixels[i + 2], pixels[i + 1], pixels[i]
+        return tuple(pixels[i + step - 3:i + step])
     return width, height, rgb
 
 
