@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "engine/Engine.h"
 #include "graphics/Transitions.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -79,28 +80,7 @@ void runKind(benchmark::State& state, const KindInfo& kind, const std::string& b
     state.counters["frames"] = frames;
 }
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> realTimeNs;  // per iteration
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                realTimeNs[run.run_name.function_name] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    static double multiplier(benchmark::TimeUnit unit) {
-        switch (unit) {
-        case benchmark::kNanosecond: return 1;
-        case benchmark::kMicrosecond: return 1e3;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kSecond: return 1e9;
-        }
-        return 1;
-    }
-};
+using bench::RecordingReporter;
 
 std::string benchmarkName(const KindInfo& kind) {
     char name[64];
