@@ -114,9 +114,9 @@ void PBPaint(Engine& e) {
     if (e.loop.EngineMode == ModeTraining) {
         drawTrainingScreen(e);
     } else {
-        // The hidden-window view shows the scene without the window; until the scene
-        // layers exist the screen buffer is all there is.
-        e.platform.copyToPictureArea(e.ScreenBuffer.view(), {0, 0, PictureWidth, PictureHeight}, 0, 0);
+        // The hidden-window view shows the scene without the message window.
+        const Image& layer = e.loop.EngineMode == ModeWindowHidden ? e.SceneBuffer : e.ScreenBuffer;
+        e.platform.copyToPictureArea(layer.view(), {0, 0, PictureWidth, PictureHeight}, 0, 0);
     }
     e.platform.refresh();
     ApplyVolumes(e);

@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/MainLoop.h"
+#include "graphics/Composition.h"
+#include "graphics/FullScreen.h"
 #include "graphics/PictureCommands.h"
 #include "persistence/Persistence.h"
 #include "platform/Files.h"
@@ -29,6 +31,7 @@ bool startupRoutine(Engine& e) {
     readSettings(e);
     initGlyphRenderer(e.glyphs, FontSpec{sjisToUtf8(e.settings.FontName), e.settings.FontSize, e.settings.FontBold});
     if (!e.platform.openWindow(GameTitle, e.settings.Left, e.settings.Top)) return false;
+    initialiseScene(e);
     std::vector<std::string> problems;
     e.archives.loadAll(e.CDDir, &problems);
     for (const std::string& problem : problems) scriptWarning(e, problem);
@@ -62,6 +65,7 @@ void startGame(Engine& e) {
         return;
     }
     clearPictureArea(e);
+    enterFullScreen(e, startupScreenMode(e, e.settings.SMode));
     refreshTextLayout(e);
     e.script.CallDepth = 0;
     e.script.CurrentScriptName = "main";
@@ -92,6 +96,7 @@ void FormDestroy(Engine& e) {
     // global progress is saved here too: closing must never lose it.
     if (e.loop.QuitRequested) saveGlobalData(e);
     shutdownSound(e);
+    leaveFullScreen(e);
 }
 
 void closeMainWindow(Engine& e) {

@@ -69,23 +69,22 @@ std::string typedCharacter(Key key, SDL_Keycode code, Uint16 modifiers)
     }
 }
 
-void appendMouseButton(const SDL_MouseButtonEvent& button, bool down, std::deque<InputEvent>& out)
+void appendMouseButton(const SDL_MouseButtonEvent& button, bool down, const PictureFrame& frame,
+                       std::deque<InputEvent>& out)
 {
     const std::optional<MouseButton> which = engineButton(button.button);
     if (!which)
         return;
     InputEvent event = makeEvent(down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp);
     event.button = *which;
-    event.x = button.x;
-    event.y = button.y - ToolbarHeight;
+    toPictureCoordinates(frame, button.x, button.y, event.x, event.y);
     out.push_back(event);
 }
 
-void appendMouseMotion(const SDL_MouseMotionEvent& motion, std::deque<InputEvent>& out)
+void appendMouseMotion(const SDL_MouseMotionEvent& motion, const PictureFrame& frame, std::deque<InputEvent>& out)
 {
     InputEvent event = makeEvent(InputEvent::Kind::MouseMove);
-    event.x = motion.x;
-    event.y = motion.y - ToolbarHeight;
+    toPictureCoordinates(frame, motion.x, motion.y, event.x, event.y);
     out.push_back(event);
 }
 
@@ -135,12 +134,12 @@ void appendWindowEvent(const SDL_WindowEvent& window, std::deque<InputEvent>& ou
 
 }  // namespace
 
-void appendInputEvents(const SDL_Event& event, std::deque<InputEvent>& out)
+void appendInputEvents(const SDL_Event& event, const PictureFrame& frame, std::deque<InputEvent>& out)
 {
     switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN: appendMouseButton(event.button, true, out); break;
-    case SDL_MOUSEBUTTONUP: appendMouseButton(event.button, false, out); break;
-    case SDL_MOUSEMOTION: appendMouseMotion(event.motion, out); break;
+    case SDL_MOUSEBUTTONDOWN: appendMouseButton(event.button, true, frame, out); break;
+    case SDL_MOUSEBUTTONUP: appendMouseButton(event.button, false, frame, out); break;
+    case SDL_MOUSEMOTION: appendMouseMotion(event.motion, frame, out); break;
     case SDL_MOUSEWHEEL: appendWheel(event.wheel, out); break;
     case SDL_KEYDOWN: appendKey(event.key, true, out); break;
     case SDL_KEYUP: appendKey(event.key, false, out); break;

@@ -2,8 +2,8 @@
 //
 // Index of this file:
 //   - the SdlPlatform class
-//   - window
-//   - picture area: upload of the changed rectangle and presentation
+//   - window and its forms: resizable window, borderless, desktop full screen
+//   - picture area: upload of the changed rectangle and scaled presentation
 //   - events
 //   - clocks and message boxes
 #include "platform/sdl/SdlPlatform.h"
@@ -13,9 +13,12 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/sdl/SdlEvents.h"
+#include "platform/sdl/PictureFrame.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/ToolbarBand.h"
 #include "platform/sdl/VisibleArea.h"
@@ -29,6 +32,11 @@ constexpr int WindowHeight = ToolbarHeight + PictureHeight;
 // Four bytes a pixel is what renderers take natively; BGR would be converted by SDL
 // behind our back on every upload anyway.
 constexpr Uint32 TextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Below half size the text of the message window could no longer be read.
+constexpr int MinimumWindowWidth = PictureWidth / 2;
+constexpr int MinimumWindowHeight = ToolbarHeight + PictureHeight / 2;
+
+enum class WindowForm { Normal, Borderless, FullScreen };
 
 // SDL falls back to drivers that draw nowhere when no display is reachable; a window
 // there would play a game nobody sees. Only a driver asked for by name counts then.
@@ -48,6 +56,7 @@ bool displayReachable()
 
 class SdlPlatform final : public Platform {
 public:
+    AudioOutput* audio() override { return audio_.get(); }
     SdlPlatform();
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
@@ -58,6 +67,10 @@ public:
     void windowPosition(int& left, int& top) override;
     void setWindowPosition(int left, int top) override;
     bool windowActive() override { return active_; }
+    bool canMoveWindow() override;
+    bool desktopSize(int& width, int& height) override;
+    bool setFullScreen(bool on) override;
+    bool setBorderless(bool on) override;
 
     void copyToPictureArea(const PixelView& source, Rect sourceRect, int destX, int destY) override;
     void refresh() override;
@@ -79,12 +92,18 @@ private:
     void present();
     void handleWindowEvent(const SDL_WindowEvent& window);
     void closeWindow();
+    PictureFrame windowFrame() const;
+    PictureFrame outputFrame() const;
 
     bool sdlStarted_ = false;
+    std::unique_ptr<AudioOutput> audio_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool active_ = false;
+    WindowForm form_ = WindowForm::Normal;
+    int normalWidth_ = WindowWidth;  // the normal window's size while it is borderless
+    int normalHeight_ = WindowHeight;
     VisibleArea visible_;
     std::deque<InputEvent> pending_;
 };
@@ -97,10 +116,14 @@ SdlPlatform::SdlPlatform()
     sdlStarted_ = SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0;
     if (!sdlStarted_)
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    if (sdlStarted_)
+        audio_ = createSdlAudioOutput();
 }
 
 SdlPlatform::~SdlPlatform()
 {
+    // Every buffer is gone by now; the device goes before SDL itself.
+    audio_.reset();
     closeWindow();
     if (sdlStarted_)
         SDL_Quit();
@@ -124,12 +147,13 @@ bool SdlPlatform::openWindow(std::string_view titleUtf8, int left, int top)
     const std::string title(titleUtf8);
     const int x = left < 0 ? SDL_WINDOWPOS_CENTERED : left;
     const int y = top < 0 ? SDL_WINDOWPOS_CENTERED : top;
-    window_ = SDL_CreateWindow(title.c_str(), x, y, WindowWidth, WindowHeight, SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(title.c_str(), x, y, WindowWidth, WindowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window_ || !createRenderer() || !createTexture()) {
         std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
         closeWindow();
         return false;
     }
+    SDL_SetWindowMinimumSize(window_, MinimumWindowWidth, MinimumWindowHeight);
     // Keys are read from key presses; an input method left on would swallow the
     // letters of a Japanese keyboard setup.
     SDL_StopTextInput();
@@ -188,6 +212,87 @@ void SdlPlatform::setWindowPosition(int left, int top)
         SDL_SetWindowPosition(window_, left, top);
 }
 
+// A window manager that places windows itself (Wayland) ignores positions, and a
+// full-screen or borderless window has nowhere to move.
+bool SdlPlatform::canMoveWindow()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return window_ && form_ == WindowForm::Normal && !(driver && std::strcmp(driver, "wayland") == 0);
+}
+
+bool SdlPlatform::desktopSize(int& width, int& height)
+{
+    SDL_DisplayMode mode;
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0)
+        return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+// Desktop full screen keeps the display's own mode: the picture area is scaled to it,
+// which every display can show, instead of asking for an 800x600 mode few still have.
+bool SdlPlatform::setFullScreen(bool on)
+{
+    if (!window_)
+        return !on;
+    if (on == (form_ == WindowForm::FullScreen))
+        return true;
+    if (on && form_ != WindowForm::Normal)
+        return false;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "SDL full screen: %s\n", SDL_GetError());
+        return !on && form_ == WindowForm::Normal;
+    }
+    form_ = on ? WindowForm::FullScreen : WindowForm::Normal;
+    present();
+    return true;
+}
+
+bool SdlPlatform::setBorderless(bool on)
+{
+    if (!window_)
+        return !on;
+    if (on == (form_ == WindowForm::Borderless))
+        return true;
+    if (on && form_ != WindowForm::Normal)
+        return false;
+    if (on) {
+        SDL_GetWindowSize(window_, &normalWidth_, &normalHeight_);
+        SDL_SetWindowResizable(window_, SDL_FALSE);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowSize(window_, PictureWidth, PictureHeight);
+        SDL_SetWindowPosition(window_, 0, 0);
+        form_ = WindowForm::Borderless;
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowResizable(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, normalWidth_, normalHeight_);
+        form_ = WindowForm::Normal;
+    }
+    present();
+    return true;
+}
+
+PictureFrame SdlPlatform::windowFrame() const
+{
+    int width = WindowWidth, height = WindowHeight;
+    if (window_)
+        SDL_GetWindowSize(window_, &width, &height);
+    return framePicture(width, height, form_ == WindowForm::Normal);
+}
+
+// The renderer may draw in more pixels than the window has points (high-density
+// displays); drawing follows the renderer, pointer positions the window.
+PictureFrame SdlPlatform::outputFrame() const
+{
+    int width = WindowWidth, height = WindowHeight;
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
+        SDL_GetWindowSize(window_, &width, &height);
+    return framePicture(width, height, form_ == WindowForm::Normal);
+}
+
 // --- Picture area --------------------------------------------------------------------
 
 void SdlPlatform::copyToPictureArea(const PixelView& source, Rect sourceRect, int destX, int destY)
@@ -221,13 +326,23 @@ void SdlPlatform::uploadChanges()
 }
 
 // Draws the whole window from the texture: a renderer's back buffer holds nothing
-// dependable after a present, so every present starts from scratch.
+// dependable after a present, so every present starts from scratch. Whole multiples
+// repeat pixels so that the picture stays sharp; other sizes are smoothed, where
+// repeating would make some rows and columns thicker than others.
 void SdlPlatform::present()
 {
+    if (!renderer_ || !texture_)
+        return;
+    const PictureFrame frame = outputFrame();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_);
-    drawToolbarBand(renderer_);
-    const SDL_Rect pictureRect{0, ToolbarHeight, PictureWidth, PictureHeight};
+    if (frame.toolbarShown) {
+        int width = WindowWidth, height = WindowHeight;
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        drawToolbarBand(renderer_, width);
+    }
+    SDL_SetTextureScaleMode(texture_, frame.wholeMultiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const SDL_Rect pictureRect{frame.picture.x, frame.picture.y, frame.picture.width, frame.picture.height};
     SDL_RenderCopy(renderer_, texture_, nullptr, &pictureRect);
     SDL_RenderPresent(renderer_);
 }
@@ -247,7 +362,7 @@ bool SdlPlatform::nextEvent(InputEvent& event)
                 refresh();
             }
         }
-        appendInputEvents(sdlEvent, pending_);
+        appendInputEvents(sdlEvent, windowFrame(), pending_);
     }
     if (pending_.empty())
         return false;
@@ -261,7 +376,9 @@ void SdlPlatform::handleWindowEvent(const SDL_WindowEvent& window)
     switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: active_ = true; break;
     case SDL_WINDOWEVENT_FOCUS_LOST: active_ = false; break;
-    // Shows what was last refreshed at once; the engine's own repaint follows.
+    // Shows what was last refreshed at once, at the new size after a resize; the
+    // engine's own repaint follows.
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
         if (texture_)
             present();

@@ -6,7 +6,7 @@
 
 namespace orv {
 
-// Draws the band over the window's top rows; the caller presents.
-void drawToolbarBand(SDL_Renderer* renderer);
+// Draws the band over the top rows of a window `width` pixels wide; the caller presents.
+void drawToolbarBand(SDL_Renderer* renderer, int width);
 
 }  // namespace orv

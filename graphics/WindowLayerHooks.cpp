@@ -1,0 +1,17 @@
+// The layers over the scene are drawn by the message window, the quick-button bar and
+// the training screen; each of those fills its hook here when it draws. Until then the
+// scene shows without them.
+#include "graphics/WindowLayerHooks.h"
+
+namespace orv {
+
+void composeMessageWindowImage(Engine&) {}
+void drawMessageWindowLayer(Engine&) {}
+void drawMessageWindowPage(Engine&) {}
+void drawQuickButtonBar(Engine&) {}
+void drawStatusPanel(Engine&) {}
+void markViewerPictureSeen(Engine&, std::string_view) {}
+void markAllViewerPicturesSeen(Engine&) {}
+void runCreditRoll(Engine&) {}
+
+}  // namespace orv
