@@ -60,6 +60,7 @@ case "${1:-}" in
     configure build/release -DCMAKE_BUILD_TYPE=Release -DORVANTE_TESTS=OFF -DORVANTE_BENCH=ON
     cmake --build build/release -j "$jobs"
     for b in build/release/bench/bench-*; do [ -x "$b" ] && "$b"; done
+    bench/transition_times.sh build/release/orvante build/release/orvante-tool
     ;;
   *)
     echo "usage: $0 play|test|bench" >&2

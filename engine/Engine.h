@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct EngineOptions {
     bool warn = false;          // print script errors to stderr
     bool seeded = false;        // seed the generator with `seed` instead of the clock
     uint32_t seed = 0;
+    uint32_t runLimitMs = 0;    // close by itself after this many milliseconds (0: never)
 };
 
 struct Engine {
@@ -68,9 +70,12 @@ struct Engine {
     bool HoldPresent = false;
 
     uint32_t nextTimerMs = 0;  // when the 55 ms timer fires next
+    uint32_t startTickMs = 0;  // the tick counter when the engine started
 
     // The engine's observable actions in order (UTF-8), reported by the state dump.
     std::vector<std::string> Log;
+    // Each transition run and how long it took on the tick counter, for the state dump.
+    std::vector<std::pair<int, uint32_t>> transitionTimes;
     // Script errors already reported with --warn, so that each is printed once.
     std::set<std::string> reportedWarnings;
 };

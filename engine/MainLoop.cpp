@@ -55,6 +55,13 @@ bool scriptPass(Engine& e, uint32_t t0) {
     return false;
 }
 
+// The run's time is up: the headless limit on the virtual clock, or --run-ms on any
+// platform's tick counter.
+bool runTimeIsOver(Engine& e) {
+    if (e.platform.runTimeOver()) return true;
+    return e.options.runLimitMs != 0 && e.platform.tickMs() - e.startTickMs >= e.options.runLimitMs;
+}
+
 }  // namespace
 
 void AppIdle(Engine& e) {
@@ -125,7 +132,7 @@ void PBPaint(Engine& e) {
 void processPendingEvents(Engine& e) {
     InputEvent event;
     while (!e.loop.WindowClosed && e.platform.nextEvent(event)) dispatchInput(e, event);
-    if (e.platform.runTimeOver() && !e.loop.QuitRequested) {
+    if (runTimeIsOver(e) && !e.loop.QuitRequested) {
         // The run's time is up: close as a confirmed quit does, ending any running effect.
         e.loop.QuitRequested = true;
         if (e.loop.EffectInterruptible) e.loop.InterruptRequest = 1;
@@ -142,7 +149,7 @@ void processPendingEvents(Engine& e) {
 void runPass(Engine& e) {
     processPendingEvents(e);
     if (e.loop.WindowClosed) return;
-    if (e.platform.runTimeOver() && e.loop.EngineMode != ModeScript) {
+    if (runTimeIsOver(e) && e.loop.EngineMode != ModeScript) {
         // Outside the script mode nothing acts on the quit; close directly.
         closeMainWindow(e);
         return;

@@ -48,6 +48,7 @@ bool startupRoutine(Engine& e) {
 }  // namespace
 
 bool FormCreate(Engine& e) {
+    e.startTickMs = e.platform.tickMs();
     e.loop.QuitRequested = false;
     e.CDDir = e.store.readText(SettingsKey, SettingsSection, "CDDir", "NULL");
     if (e.CDDir == "NULL") {

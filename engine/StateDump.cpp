@@ -92,6 +92,9 @@ std::string stateDumpJson(const Engine& e) {
     dump["LastVoiceName"] = sjisToUtf8(s.LastVoiceName);
     dump["TickCount"] = loop.TickCount;
     dump["VirtualTimeMs"] = e.platform.tickMs();
+    json times = json::array();
+    for (const auto& [number, ms] : e.transitionTimes) times.push_back({number, ms});
+    dump["TransitionTimes"] = times;
     dump["Log"] = e.Log;
     return dump.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }

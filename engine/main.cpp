@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     engineOptions.warn = options.warn;
     engineOptions.seeded = options.seed.has_value();
     engineOptions.seed = options.seed.value_or(0);
+    engineOptions.runLimitMs = options.headless ? 0 : options.runMs;
     auto engine = std::make_unique<orv::Engine>(*platform, engineOptions);
     if (!orv::FormCreate(*engine)) {
         std::fprintf(stderr, "orvante: cannot open the main window\n");

@@ -134,11 +134,13 @@ void runTransition(Engine& engine, int number) {
     engine.vars.S[19] = 0;
     int kind = std::max(number, 0);
     if (engine.settings.GMode || loop.Skipping) kind = 0;
+    uint32_t startMs = engine.platform.tickMs();
     // Numbers past the table show nothing: the old picture stays until the next paint.
     if (kind < static_cast<int>(Kinds.size())) {
         if (!picturesFit(engine)) kind = 0;
         Kinds[static_cast<size_t>(kind)](engine);
     }
+    engine.transitionTimes.push_back({number, engine.platform.tickMs() - startMs});
     if (engine.vars.S[150] != 0) engine.PreviousScreen = engine.ScreenBuffer;
     loop.BusyEffect = false;
     loop.EffectInterruptible = false;
