@@ -67,12 +67,12 @@ bool startsWithDigit(const std::string& name) { return !name.empty() && std::isd
 
 }  // namespace
 
-int setCharacters(Engine& e, std::string_view specText) {
+int setCharacters(Engine& e, std::string_view spriteText) {
     SceneState& s = e.scene;
-    const std::string spec = upperSjis(specText);
+    const std::string sprites = upperSjis(spriteText);
     if (!e.loop.Skipping && e.vars.S[26] != 1) ++s.SpriteChangeCount;
 
-    const std::vector<std::string_view> fields = commaFields(spec);
+    const std::vector<std::string_view> fields = commaFields(sprites);
     for (int j = 0; j < CharacterSlotCount; ++j) {
         std::string_view field = j < int(fields.size()) ? fields[j] : std::string_view();
         if (field != "-") s.CharacterSlots[j].name = field;
@@ -80,7 +80,7 @@ int setCharacters(Engine& e, std::string_view specText) {
     int highest = CharacterSlotCount - 1;
     while (highest >= 0 && s.CharacterSlots[highest].name.empty()) --highest;
 
-    if (spec.empty()) {
+    if (sprites.empty()) {
         s.SlotCount = 0;
         return 0;
     }
@@ -92,7 +92,7 @@ int setCharacters(Engine& e, std::string_view specText) {
     }
     // A trailing comma opens one more, empty slot. Five names and a trailing comma
     // would ask for a sixth slot, which does not exist: that layout stays at five.
-    if (spec.back() == ',') ++count;
+    if (sprites.back() == ',') ++count;
     s.SlotCount = std::min(count, CharacterSlotCount);
     fillCharacterCache(e);
     return result;

@@ -30,7 +30,7 @@ void initialiseScene(Engine& engine);
 // Applies a character list ("NAME,NAME,-,3": names by slot, "-" keeps a slot,
 // a trailing number is the transition) to the slots and fills the cache. Returns the
 // transition number the list gives: 1 when it names none, 0 when it is empty.
-int setCharacters(Engine& engine, std::string_view spec);
+int setCharacters(Engine& engine, std::string_view sprites);
 
 // --- Composition and presentation -------------------------------------------------------
 // BackgroundBuffer -> SceneBuffer with the characters and the overlay.

@@ -215,8 +215,8 @@ std::unique_ptr<AudioBuffer> SdlAudioOutput::createBuffer(const AudioFormat& for
 
 // The rate the device runs at by itself, so that SDL has nothing to convert.
 int preferredRate() {
-    SDL_AudioSpec spec;
-    if (SDL_GetDefaultAudioInfo(nullptr, &spec, 0) == 0 && spec.freq > 0) return spec.freq;
+    SDL_AudioSpec deviceFormat;
+    if (SDL_GetDefaultAudioInfo(nullptr, &deviceFormat, 0) == 0 && deviceFormat.freq > 0) return deviceFormat.freq;
     return 48000;
 }
 

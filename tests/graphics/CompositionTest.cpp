@@ -275,7 +275,7 @@ TEST(SceneComposition, TextModePresentsInTwoStagesAsS009Says) {
 // --- Characters and the cache -------------------------------------------------------------
 
 struct SpecCase {
-    const char* spec;
+    const char* sprites;
     int result, slotCount;
     std::vector<std::string> names;  // slots 0..4 afterwards
 };
@@ -287,7 +287,7 @@ TEST_P(CharacterSpec, FillsTheSlotsAndGivesTheTransition) {
     SceneRun scene;
     Engine& e = scene.engine;
     setCharacters(e, "BOLD,BKEEP");
-    EXPECT_EQ(setCharacters(e, c.spec), c.result);
+    EXPECT_EQ(setCharacters(e, c.sprites), c.result);
     EXPECT_EQ(e.scene.SlotCount, c.slotCount);
     for (int j = 0; j < 5; ++j) EXPECT_EQ(e.scene.CharacterSlots[j].name, c.names[j]) << "slot " << j;
 }

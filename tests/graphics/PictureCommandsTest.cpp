@@ -136,7 +136,7 @@ TEST(ScenePictureCommands, NamesLongerThanTheSavedFieldsAreCut) {
 struct LayoutSteps {
     std::vector<const char*> arguments;
     int slotCount;
-    std::string spec;
+    std::string sprites;
     std::vector<std::string> slots;  // slots 0 and 1
 };
 
@@ -148,7 +148,7 @@ TEST_P(GraLayouts, BuildTheLayoutFromTheSideLetters) {
     Engine& e = scene.engine;
     for (const char* argument : c.arguments) commandGra(e, argument);
     EXPECT_EQ(e.scene.SlotCount, c.slotCount);
-    EXPECT_EQ(e.scene.CurrentSpriteSpec, c.spec);
+    EXPECT_EQ(e.scene.CurrentSpriteSpec, c.sprites);
     EXPECT_EQ(e.scene.CharacterSlots[0].name, c.slots[0]);
     EXPECT_EQ(e.scene.CharacterSlots[1].name, c.slots[1]);
     EXPECT_EQ(scene.transitions().size(), c.arguments.size());
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(ScenePictureCommands, GraLayouts,
 
 TEST(ScenePictureCommands, SprPresentsWithTheTransitionOfItsCharacterList) {
     struct Case {
-        const char* spec;
+        const char* sprites;
         const char* transition;
         int slotCount;
     };
@@ -173,10 +173,10 @@ TEST(ScenePictureCommands, SprPresentsWithTheTransitionOfItsCharacterList) {
                    Case{"BA,", "transition 1", 2}, Case{"", "transition 0", 0}}) {
         SceneRun scene;
         Engine& e = scene.engine;
-        commandSpr(e, c.spec);
-        EXPECT_EQ(scene.transitions(), std::vector<std::string>{c.transition}) << c.spec;
-        EXPECT_EQ(e.scene.SlotCount, c.slotCount) << c.spec;
-        EXPECT_EQ(e.scene.CurrentSpriteSpec, c.spec);
+        commandSpr(e, c.sprites);
+        EXPECT_EQ(scene.transitions(), std::vector<std::string>{c.transition}) << c.sprites;
+        EXPECT_EQ(e.scene.SlotCount, c.slotCount) << c.sprites;
+        EXPECT_EQ(e.scene.CurrentSpriteSpec, c.sprites);
     }
 }
 
@@ -185,7 +185,7 @@ TEST(ScenePictureCommands, ClrbRemovesCharactersAndPresentsWithSixByDefault) {
         const char* argument;
         const char* transition;
         int slotCount;
-        std::string spec;
+        std::string sprites;
     };
     for (Case c : {Case{"", "transition 6", 0, ""}, Case{"0", "transition 6", 0, ""},
                    Case{"3", "transition 3", 0, ""}, Case{"L", "transition 6", 2, ",BB"},
@@ -197,7 +197,7 @@ TEST(ScenePictureCommands, ClrbRemovesCharactersAndPresentsWithSixByDefault) {
         commandClrb(e, c.argument);
         EXPECT_EQ(scene.transitions(), std::vector<std::string>{c.transition}) << c.argument;
         EXPECT_EQ(e.scene.SlotCount, c.slotCount) << c.argument;
-        EXPECT_EQ(e.scene.CurrentSpriteSpec, c.spec) << c.argument;
+        EXPECT_EQ(e.scene.CurrentSpriteSpec, c.sprites) << c.argument;
         EXPECT_FALSE(e.scene.WindowBackingValid);
     }
 }
