@@ -34,11 +34,13 @@ int lineNumberAt(const ScriptState& script, int position) {
 void scriptWarning(Engine& engine, const std::string& message) {
     if (!engine.options.warn) return;
     const ScriptState& script = engine.script;
-    std::string where = sjisToUtf8(script.LoadedScriptName) + ":" +
-                        std::to_string(lineNumberAt(script, script.LineStart));
-    std::string text = where + ": " + message;
+    // Before any script runs (start-up) there is no line to name.
+    std::string text = script.LoadedScriptName.empty()
+                           ? message
+                           : "script " + sjisToUtf8(script.LoadedScriptName) + ":" +
+                                 std::to_string(lineNumberAt(script, script.LineStart)) + ": " + message;
     if (!engine.reportedWarnings.insert(text).second) return;
-    std::fprintf(stderr, "orvante: script %s\n", text.c_str());
+    std::fprintf(stderr, "orvante: %s\n", text.c_str());
 }
 
 MessageResult showMessage(Engine& engine, std::string_view text, std::string_view caption,

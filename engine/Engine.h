@@ -22,6 +22,7 @@
 #include "text/Backlog.h"
 #include "text/GlyphRenderer.h"
 #include "text/TextPage.h"
+#include "text/WindowState.h"
 
 namespace orv {
 
@@ -49,6 +50,7 @@ struct Engine {
     ScriptState script;
     Variables vars;
     TextPage text;
+    WindowState window;
     GlyphRenderer glyphs;
     // Something was drawn to the picture area that the next refresh must show.
     bool pictureAreaChanged = false;

@@ -14,6 +14,7 @@
 #include "script/Script.h"
 #include "sound/SoundCommands.h"
 #include "text/MessageWindow.h"
+#include "text/WindowImage.h"
 
 namespace orv {
 
@@ -35,6 +36,7 @@ bool startupRoutine(Engine& e) {
     std::vector<std::string> problems;
     e.archives.loadAll(e.CDDir, &problems);
     for (const std::string& problem : problems) scriptWarning(e, problem);
+    initialiseMessageWindow(e);
     scriptChangeReset(e);
     e.vars.F.clear();
     e.vars.E.clear();

@@ -4,9 +4,14 @@
 #include <cstring>
 
 #include "engine/Engine.h"
-#include "screens/Screens.h"
+#include "graphics/Composition.h"
+#include "graphics/Transitions.h"
+#include "graphics/WindowLayerHooks.h"
+#include "platform/TextCodec.h"
+#include "platform/TextDrawing.h"
 #include "text/Backlog.h"
 #include "text/GlyphRenderer.h"
+#include "text/WindowImage.h"
 
 namespace orv {
 namespace {
@@ -16,6 +21,8 @@ constexpr int LineStartForbidden[] = {
     0x81F4, 0x829F, 0x82A1, 0x82A3, 0x82A5, 0x82A7, 0x82C1, 0x82E1, 0x82E3, 0x82E5, 0x82EC,
     0x8340, 0x8342, 0x8344, 0x8346, 0x8348, 0x8362, 0x8383, 0x8385, 0x8387, 0x838E, 0x8396,
 };
+
+constexpr int RubyPixelHeight = 9;
 
 constexpr int OpeningBracket = 0x8175;     // 「
 constexpr int OpeningParenthesis = 0x8169; // （
@@ -33,25 +40,47 @@ void wrapIfFull(Engine& e, int code, int rowEnd) {
     }
 }
 
+// The cell of a character: where its glyph's top-left corner goes.
+struct Cell {
+    int x;
+    int y;
+};
+Cell cellOf(const Engine& e, int row, int column) {
+    if (fullScreenText(e)) return {32 + 12 * column, 32 + 28 * row};
+    return {50 + 12 * column, 457 + 29 * row};
+}
+
 // Draws a character at its cell and shows the cell at once.
 void drawCharacterCell(Engine& e, const uint8_t* bytes, int row, int column) {
-    bool fullScreen = fullScreenText(e);
-    int x = fullScreen ? 32 + 12 * column : 50 + 12 * column;
-    int y = fullScreen ? 32 + 28 * row : 457 + 29 * row;
-    if (y + GlyphCellHeight > PictureHeight) return;  // rows past the page are not drawn
+    const Cell cell = cellOf(e, row, column);
+    if (cell.y + GlyphCellHeight > PictureHeight) return;  // rows past the page are not drawn
     uint8_t character[3] = {bytes[0], static_cast<uint8_t>(bytes[0] >= 0x80 ? bytes[1] : 0), 0};
     setTextColour(e.glyphs, 0);
     prepareGlyph(e.glyphs, character);
-    drawGlyphAndShow(e.glyphs, e.ScreenBuffer, e.platform, x, y);
+    drawGlyphAndShow(e.glyphs, e.ScreenBuffer, e.platform, cell.x, cell.y);
     e.pictureAreaChanged = true;
 }
 
-// Wipes the text of the window from the screen: the scene shows again beneath it.
-void wipeWindowText(Engine& e) {
-    constexpr int top = 450, height = 144;
-    e.ScreenBuffer.copyFrom(e.SceneBuffer, {0, top, PictureWidth, height}, 0, top);
-    e.platform.copyToPictureArea(e.ScreenBuffer.view(), {0, top, PictureWidth, height}, 0, top);
-    e.pictureAreaChanged = true;
+// Draws the characters of one row as stored, each in the colour of its first byte's
+// attribute; `colour` carries the colour in use from row to row.
+void redrawRow(Engine& e, int row, int rowBytes, int& colour) {
+    const auto& characters = e.text.characters[row];
+    const auto& attributes = e.text.attributes[row];
+    for (int column = 0; column < rowBytes;) {
+        const uint8_t first = characters[column];
+        const int length = first >= 0x80 && column + 1 < TextGridColumns ? 2 : 1;
+        if (first != 0) {
+            if (attributes[column] != colour) {
+                colour = attributes[column];
+                setTextColour(e.glyphs, colour);
+            }
+            uint8_t character[3] = {first, uint8_t(length == 2 ? characters[column + 1] : 0), 0};
+            prepareGlyph(e.glyphs, character);
+            const Cell cell = cellOf(e, row, column);
+            drawGlyphAndShow(e.glyphs, e.ScreenBuffer, e.platform, cell.x, cell.y);
+        }
+        column += length;
+    }
 }
 
 }  // namespace
@@ -100,11 +129,47 @@ void resetTextPage(Engine& e) {
 
 void clearMessageWindow(Engine& e) {
     resetTextPage(e);
-    e.text.WindowShown = true;
-    if (!fullScreenText(e)) {
-        wipeWindowText(e);
+    TextPage& page = e.text;
+    if (fullScreenText(e)) {
+        if (page.WindowShown) {
+            e.ScreenBuffer = e.TextModeBuffer;
+            drawQuickButtonBar(e);
+            drawWindowLayer(e);
+        } else {
+            // The page comes up over the darkened scene with a short cross-fade.
+            e.PreviousScreen = e.ScreenBuffer;
+            e.ScreenBuffer = e.TextModeBuffer;
+            drawQuickButtonBar(e);
+            if (!e.loop.Skipping) crossfade(e, 1);
+            page.WindowShown = true;
+        }
+        showImage(e, e.ScreenBuffer);
+    } else {
+        if (!page.WindowShown) {
+            page.WindowShown = true;
+            drawWindowLayer(e);
+            showImage(e, e.ScreenBuffer);
+        }
+        // The window image has no text on it: putting it back wipes the old page and name.
+        putWindowImage(e, true);
         e.script.SpeakerName.clear();
     }
+    e.scene.CurrentOverlayName.clear();
+}
+
+void redrawTextPage(Engine& e) {
+    if (e.text.PageEmpty) return;
+    int colour = 0;
+    if (fullScreenText(e)) {
+        for (int row = 0; row < 16; ++row) redrawRow(e, row, 52, colour);
+    } else {
+        const auto& nameRow = e.text.characters[0];
+        const char* name = reinterpret_cast<const char*>(nameRow.data());
+        drawNamePlate(e.glyphs, e.ScreenBuffer, e.platform, std::string_view(name, strnlen(name, TextGridColumns)), 0);
+        for (int row = 1; row <= 4; ++row) redrawRow(e, row, 58, colour);
+    }
+    if (colour != 0) setTextColour(e.glyphs, 0);
+    e.pictureAreaChanged = true;
 }
 
 void setSpeakerRow(Engine& e, std::string_view name) {
@@ -118,54 +183,17 @@ void setSpeakerRow(Engine& e, std::string_view name) {
 }
 
 void refreshTextLayout(Engine&) {}
-void drawRuby(Engine&, std::string_view, int, int) {}
-void eraseClickIcon(Engine&) {}
-void animateClickIcon(Engine&) {}
 
-void commandWinOpen(Engine& e) {
-    if (e.text.WindowShown) return;
-    e.text.WindowShown = true;
-}
-
-void commandWinClose(Engine& e) {
-    TextPage& page = e.text;
-    if (fullScreenText(e) || !page.WindowShown) return;
-    page.TextColumn = 0;
-    page.TextRow = 0;
-    page.LargeText = false;
-    page.TextColourIndex = 0;
-    page.WindowShown = false;
-    page.PageEmpty = true;
-}
-
-void commandTwSet(Engine& e, int32_t shown) {
-    resetTextPage(e);
-    e.text.WindowShown = shown != 0;
-}
-
-void commandMode(Engine& e, int32_t mode) {
-    if (mode == e.vars.S[150]) return;
-    resetTextPage(e);
-    e.vars.S[150] = e.vars.S[150] != 0 ? 0 : 1;
-    logCall(e, "mode", std::to_string(mode));
-}
-
-void commandMark(Engine& e, int32_t number) {
-    if (number < 0 || number > 80000) return;
-    TextPage& page = e.text;
-    uint8_t& byte = page.ReadMarks[number >> 3];
-    uint8_t bit = static_cast<uint8_t>(1u << (number & 7));
-    if (byte & bit) {
-        page.TextRead = true;
-        return;
-    }
-    byte |= bit;
-    if (!e.settings.Seen) return;
-    // Unread text: skipping stops here so that the player reads it.
-    page.TextRead = false;
-    e.loop.Skipping = false;
-    e.vars.S[60] = 0;
-    redrawQuickButtons(e);
+void drawRuby(Engine& e, std::string_view text, int x, int y) {
+    TextStyle style;
+    if (!e.settings.FontName.empty()) style.faceNameUtf8 = sjisToUtf8(e.settings.FontName);
+    style.pixelHeight = RubyPixelHeight;
+    const std::string utf8 = sjisToUtf8(text);
+    drawText(e.ScreenBuffer, x, y, style, 0xFFFFFF, utf8);
+    // The strokes may reach a little past the measured advance and below the em.
+    const int width = measureText(style, utf8) + 2;
+    e.platform.copyToPictureArea(e.ScreenBuffer.view(), {x, y, width, RubyPixelHeight * 2}, x, y);
+    e.pictureAreaChanged = true;
 }
 
 }  // namespace orv

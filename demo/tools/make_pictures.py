@@ -12,6 +12,11 @@ always writes the same bytes:
     MMINA.png        her mask: 255 where she covers the scene, soft at the edges
     BGRAMPS.png      her grandfather, with cap, beard and walking stick (200x600)
     MGRAMPS.png      his mask
+    sys_tw.png       the message window (800x288): a translucent rounded panel with a thin
+                     border and a name tab, its mask in the lower half
+    sys_tw1.png      the tint mask (800x144): white over the panel's body
+    sys_clickw.png   the click-wait marker (128x60): eight 16x30 frames of a bobbing
+                     arrow, each frame's mask 30 rows below it
 
 A character picture and its mask share the name after the first letter, which the engine
 replaces by 'M' to find the mask. The lower part of each background (the message window's
@@ -313,6 +318,82 @@ def gramps():
     ])
 
 
+
+# --- System pictures ---------------------------------------------------------------------
+
+WINDOW_WIDTH, WINDOW_HEIGHT = 800, 144
+CLICK_WIDTH, CLICK_HEIGHT, CLICK_FRAMES = 16, 30, 8
+
+
+def rounded_box_distance(x, y, cx, cy, half_width, half_height, radius):
+    """Signed distance from the pixel centre to a rounded rectangle: negative inside."""
+    dx = abs(x + 0.5 - cx) - (half_width - radius)
+    dy = abs(y + 0.5 - cy) - (half_height - radius)
+    outside = math.hypot(max(dx, 0.0), max(dy, 0.0))
+    return outside + min(max(dx, dy), 0.0) - radius
+
+
+def edge(distance):
+    """Coverage of a pixel whose centre lies `distance` outside an edge."""
+    return min(max(0.5 - distance, 0.0), 1.0)
+
+
+def grey_row(values):
+    return bytes(v for value in values for v in (value, value, value))
+
+
+def window_pictures():
+    """The window's look over its mask, and the tint mask of its body."""
+    border, tab_colour, tab_border = (150, 170, 200), (44, 56, 86), (170, 188, 220)
+    look, mask, tint = [], [], []
+    for y in range(WINDOW_HEIGHT):
+        look_row, mask_row, tint_row = bytearray(), [], []
+        for x in range(WINDOW_WIDTH):
+            panel = rounded_box_distance(x, y, 400, 74, 394, 68, 16)
+            outer, body = edge(panel), edge(panel + 2)
+            tab = rounded_box_distance(x, y, 140, 22, 80, 15, 8)
+            tab_outer, tab_body = edge(tab), edge(tab + 1)
+            body_colour = mix((30, 36, 58), (12, 14, 26), y / WINDOW_HEIGHT)
+            colour = mix(border, body_colour, body)
+            colour = mix(colour, mix(tab_border, tab_colour, tab_body), tab_outer)
+            opacity = outer * (230 + (190 - 230) * body)
+            opacity += (215 - opacity) * tab_outer
+            look_row += bytes(clamp_byte(round(c)) for c in colour)
+            mask_row.append(clamp_byte(round(opacity)))
+            tint_row.append(clamp_byte(round(255 * body * (1 - tab_outer))))
+        look.append(bytes(look_row))
+        mask.append(grey_row(mask_row))
+        tint.append(grey_row(tint_row))
+    return look + mask, tint
+
+
+def click_marker():
+    """Eight frames of a small arrow bobbing down and up, brightest at the bottom."""
+    width = CLICK_WIDTH * CLICK_FRAMES
+    picture = [bytearray(width * 3) for _ in range(CLICK_HEIGHT)]
+    mask = [bytearray(width * 3) for _ in range(CLICK_HEIGHT)]
+    for frame in range(CLICK_FRAMES):
+        phase = math.sin(2 * math.pi * frame / CLICK_FRAMES)
+        left, top = frame * CLICK_WIDTH, 12 + round(3 * phase)
+        arrow = polygon([(left + 2, top), (left + 14, top), (left + 8, top + 8)])
+        bar = polygon([(left + 3, top + 10), (left + 13, top + 10), (left + 13, top + 12), (left + 3, top + 12)])
+        colour = mix((200, 170, 90), (255, 240, 180), (phase + 1) / 2)
+        for y in range(CLICK_HEIGHT):
+            for x in range(left, left + CLICK_WIDTH):
+                cover = max(coverage(arrow, x, y), coverage(bar, x, y))
+                if cover > 0:
+                    picture[y][x * 3:x * 3 + 3] = bytes(clamp_byte(round(c)) for c in colour)
+                    mask[y][x * 3:x * 3 + 3] = bytes([clamp_byte(round(255 * cover))] * 3)
+    return [bytes(row) for row in picture + mask]
+
+
+def write_system_pictures(out):
+    window, tint = window_pictures()
+    write_png(os.path.join(out, "sys_tw.png"), WINDOW_WIDTH, 2 * WINDOW_HEIGHT, window)
+    write_png(os.path.join(out, "sys_tw1.png"), WINDOW_WIDTH, WINDOW_HEIGHT, tint)
+    write_png(os.path.join(out, "sys_clickw.png"), CLICK_WIDTH * CLICK_FRAMES, 2 * CLICK_HEIGHT, click_marker())
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     out = argv[1] if len(argv) > 1 else os.path.join(here, "..", "pictures")
@@ -324,6 +405,7 @@ def main(argv):
         pictures["M" + name] = mask
     for name, canvas in pictures.items():
         write_png(os.path.join(out, name + ".png"), canvas.width, canvas.height, canvas.rows())
+    write_system_pictures(out)
 
 
 if __name__ == "__main__":

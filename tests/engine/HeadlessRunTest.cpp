@@ -120,7 +120,11 @@ TEST(HeadlessRun, WarnPrintsEachScriptErrorOnceWithItsLine) {
                              "--run-ms", "2000"},
                             &output);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(output,
+    // The fixture has no system pictures either; only the script's own errors count here.
+    std::string scriptErrors;
+    for (size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+        if (output.compare(start, 16, "orvante: script ") == 0) scriptErrors += output.substr(start, end + 1 - start);
+    EXPECT_EQ(scriptErrors,
               "orvante: script MAIN:2: unknown command '*frob'\n"
               "orvante: script MAIN:3: bad variable index in 'V0A1=1'\n"
               "orvante: script MAIN:4: unknown tag '[nosuch]'\n"

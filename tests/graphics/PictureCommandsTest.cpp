@@ -198,7 +198,8 @@ TEST(ScenePictureCommands, ClrbRemovesCharactersAndPresentsWithSixByDefault) {
         EXPECT_EQ(scene.transitions(), std::vector<std::string>{c.transition}) << c.argument;
         EXPECT_EQ(e.scene.SlotCount, c.slotCount) << c.argument;
         EXPECT_EQ(e.scene.CurrentSpriteSpec, c.sprites) << c.argument;
-        EXPECT_FALSE(e.scene.WindowBackingValid);
+        // The command dropped the old window backing; presenting rebuilt it from the new scene.
+        EXPECT_TRUE(e.scene.WindowBackingValid);
     }
 }
 
