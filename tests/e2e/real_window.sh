@@ -49,6 +49,17 @@ changed=$(python3 "$here/xwd_tool.py" differ "$work/first.xwd" "$work/second.xwd
 echo "text pixels changed after two clicks: $changed"
 [ "$changed" -gt 200 ] || { echo "clicking did not advance the text"; exit 1; }
 
+# The music, voice and wave effect of the first pages reach the audio device: what the
+# disk driver wrote so far is not silence.
+if [ -e "$build/demo-game/qv_bgm.kvt" ]; then
+  peak=$(python3 -c 'import array, sys
+data = open(sys.argv[1], "rb").read()
+samples = array.array("h", data[:len(data) // 2 * 2])
+print(max(map(abs, samples), default=0))' "$work/audio.raw")
+  echo "audio peak after the clicks: $peak"
+  [ "$peak" -gt 1000 ] || { echo "the window played no sound"; exit 1; }
+fi
+
 if [ -n "${ORVANTE_SCREENSHOTS:-}" ]; then mkdir -p "$ORVANTE_SCREENSHOTS"; cp "$work"/*.png "$ORVANTE_SCREENSHOTS/"; fi
 kill -0 "$game_pid" || { echo "the game ended by itself"; cat "$work/game.log"; exit 1; }
 echo "real window: ok"
