@@ -13,6 +13,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Startup.h"
@@ -65,12 +66,56 @@ void advanceText(Engine& e) {
     e.loop.TextWait = WaitNone;
 }
 
+namespace {
+
+// The port compares, so the whole set goes over on every refresh: the first one gives
+// it the captions, later ones the greyed look.
+void showToolbar(Engine& e) {
+    const ControlStates& c = e.loop.controls;
+    static const char* const captions[4] = {"終了", "設定", "セーブ", "ロード"};
+    std::vector<ToolbarButton> buttons;
+    for (int i = 0; i < 4; ++i)
+        buttons.push_back({"SpeedButton" + std::to_string(i + 1), captions[i], c.panel && c.speedButton[i]});
+    e.platform.setToolbar(buttons);
+}
+
+std::vector<MenuItem> toolbarMenuItems(const Engine& e) {
+    const ControlStates& c = e.loop.controls;
+    int32_t replay = e.script.ReplayOrigin;
+    return {
+        {"N1", "シーンスキップ", replay == 2, true},
+        {"N2", "回想モード終了", replay == 1, true},
+        {"N4", "バックログ", true, true},
+        {"N5", "クイックロード", true, c.quickLoadItem},
+        {"N8", "クイックセーブ", true, c.quickSaveItem},
+        {"N9", "ロード", true, c.loadItem},
+        {"N10", "セーブ", true, c.saveItem},
+        {"N13", "設定", true, true},
+        {"N6", "タイトルへ戻る", true, true},
+        {"N7", "ゲーム終了", true, true},
+    };
+}
+
+std::vector<MenuItem> rightClickMenuItems() {
+    return {
+        {"SM01", "オートプレイ", true, true},
+        {"SM02", "メッセージスキップ", true, true},
+        {"SM04", "テキストウィンドウ消去", true, true},
+        {"SM05", "直前の音声を再生", true, true},
+        {"N17", "タイトルへ戻る", true, true},
+        {"N18", "ゲーム終了", true, true},
+    };
+}
+
+}  // namespace
+
 void refreshSaveLoadControls(Engine& e) {
     ControlStates& c = e.loop.controls;
     if (e.loop.OverlayActive) {
         for (bool& button : c.speedButton) button = false;
         c.quickLoadItem = c.quickSaveItem = c.loadItem = c.saveItem = false;
         c.panel = false;
+        showToolbar(e);
         return;
     }
     c.panel = c.speedButton[0] = c.speedButton[1] = true;
@@ -84,6 +129,7 @@ void refreshSaveLoadControls(Engine& e) {
     default: break;
     }
     if (e.vars.S[28] == 0) setSave(false);
+    showToolbar(e);
 }
 
 namespace {
@@ -98,11 +144,13 @@ void rightClickAction(Engine& e) {
         return;
     }
     switch (e.settings.RcMode) {
-    case 0:
-        logCall(e, "showPopupMenu", "PopupMenu3 " + std::to_string(loop.LastMouseX + 16) + " " +
-                                        std::to_string(loop.LastMouseY));
+    case 0: {
+        const int x = loop.LastMouseX + 16, y = loop.LastMouseY;
+        logCall(e, "showPopupMenu", "PopupMenu3 " + std::to_string(x) + " " + std::to_string(y));
+        e.platform.showPopupMenu(3, x, y, rightClickMenuItems());
         loop.PopupOpen = true;
         break;
+    }
     case 1: hideWindowView(e); break;
     case 2: startSkip(e); break;
     case 3: autoOn(e); drawAutoBar(e); break;
@@ -452,6 +500,8 @@ const std::unordered_map<std::string, MenuAction>& menuActions() {
              stopSkip(e);
              e.vars.S[26] = 0;
              logCall(e, "showPopupMenu", "PopupMenu1");
+             // Just under the band at the window's left edge, where the button sits.
+             e.platform.showPopupMenu(1, 4, 0, toolbarMenuItems(e));
          }},
         {"SpeedButton2", settingsButton},
         {"SpeedButton3", [](Engine& e) {

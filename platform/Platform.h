@@ -9,12 +9,15 @@
 //   - geometry and pixel views
 //   - input events
 //   - message boxes
-//   - the Platform interface: window, picture area, events, clocks, audio, message boxes
+//   - toolbar buttons and popup-menu items
+//   - the Platform interface: window, picture area, events, clocks, audio, message boxes,
+//     toolbar and popup menus
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv {
 
@@ -71,6 +74,21 @@ struct InputEvent {
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, OkCancel };
 enum class MessageResult { Ok, Cancel };
+
+// One button of the toolbar band. `name` is what a click reports ("SpeedButton3").
+struct ToolbarButton {
+    std::string name;
+    std::string caption;  // UTF-8
+    bool enabled = true;
+};
+
+// One item of a popup menu. `name` is what a pick reports ("SM02").
+struct MenuItem {
+    std::string name;
+    std::string caption;  // UTF-8
+    bool visible = true;
+    bool enabled = true;
+};
 
 class Platform {
 public:
@@ -139,6 +157,23 @@ public:
     // Shows a modal message box and returns the button pressed. Texts are UTF-8.
     virtual MessageResult messageBox(std::string_view textUtf8, std::string_view captionUtf8,
                                      MessageIcon icon, MessageButtons buttons) = 0;
+
+    // --- Toolbar and popup menus -------------------------------------------------
+    // A click on a toolbar button or a pick from a popup menu comes back from
+    // `nextEvent` as a `Dialog` event whose text is "menu NAME"; disabled buttons and
+    // items report nothing. Ports without a window (headless) show nothing: automation
+    // sends those events itself.
+    //
+    // The toolbar's buttons from left to right, replacing the previous set; the port
+    // copies them and may be called at any time, before or after `openWindow`.
+    virtual void setToolbar(const std::vector<ToolbarButton>& buttons) {}
+    // Shows popup menu `menu` (1 the toolbar's, 3 the right-click menu) with its
+    // top-left corner at (x, y) in picture-area coordinates, kept below a visible
+    // toolbar band; hidden items are left out. Returns at once: the menu stays open
+    // while the engine runs. When it closes, by a pick or not, the port reports an
+    // Escape character (`KeyChar` with `Key::Escape`), then the pick's "menu NAME".
+    // A menu still open is replaced. The port copies `items`.
+    virtual void showPopupMenu(int menu, int x, int y, const std::vector<MenuItem>& items) {}
 };
 
 }  // namespace orv

@@ -6,16 +6,19 @@
 //   - picture area: upload of the changed rectangle and scaled presentation
 //   - events
 //   - clocks and message boxes
+//   - toolbar and popup menus
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
 
+#include "platform/sdl/ImGuiChrome.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/PictureFrame.h"
 #include "platform/sdl/SdlAudio.h"
@@ -85,6 +88,9 @@ public:
     MessageResult messageBox(std::string_view textUtf8, std::string_view captionUtf8, MessageIcon icon,
                              MessageButtons buttons) override;
 
+    void setToolbar(const std::vector<ToolbarButton>& buttons) override;
+    void showPopupMenu(int menu, int x, int y, const std::vector<MenuItem>& items) override;
+
 private:
     bool createRenderer();
     bool createTexture();
@@ -94,6 +100,10 @@ private:
     void closeWindow();
     PictureFrame windowFrame() const;
     PictureFrame outputFrame() const;
+    ChromeLayout chromeLayout() const;
+    void followPointer(const SDL_Event& event);
+    void handleSdlEvent(const SDL_Event& event);
+    void waitForMessageBoxAnswer();
 
     bool sdlStarted_ = false;
     std::unique_ptr<AudioOutput> audio_;
@@ -106,6 +116,8 @@ private:
     int normalHeight_ = WindowHeight;
     VisibleArea visible_;
     std::deque<InputEvent> pending_;
+    ImGuiChrome chrome_;
+    bool toolbarOverPicture_ = false;  // full screen: the pointer is on the band's corner
 };
 
 SdlPlatform::SdlPlatform()
@@ -154,6 +166,8 @@ bool SdlPlatform::openWindow(std::string_view titleUtf8, int left, int top)
         return false;
     }
     SDL_SetWindowMinimumSize(window_, MinimumWindowWidth, MinimumWindowHeight);
+    if (!chrome_.start(window_, renderer_))
+        std::fprintf(stderr, "chrome: Dear ImGui did not start; no toolbar or menus\n");
     // Keys are read from key presses; an input method left on would swallow the
     // letters of a Japanese keyboard setup.
     SDL_StopTextInput();
@@ -181,6 +195,7 @@ bool SdlPlatform::createTexture()
 
 void SdlPlatform::closeWindow()
 {
+    chrome_.stop();
     if (texture_)
         SDL_DestroyTexture(texture_);
     if (renderer_)
@@ -336,14 +351,11 @@ void SdlPlatform::present()
     const PictureFrame frame = outputFrame();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_);
-    if (frame.toolbarShown) {
-        int width = WindowWidth, height = WindowHeight;
-        SDL_GetRendererOutputSize(renderer_, &width, &height);
-        drawToolbarBand(renderer_, width);
-    }
     SDL_SetTextureScaleMode(texture_, frame.wholeMultiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const SDL_Rect pictureRect{frame.picture.x, frame.picture.y, frame.picture.width, frame.picture.height};
     SDL_RenderCopy(renderer_, texture_, nullptr, &pictureRect);
+    // The chrome lies over the picture: the band in its own rows, menus and boxes anywhere.
+    chrome_.draw(chromeLayout(), pending_);
     SDL_RenderPresent(renderer_);
 }
 
@@ -352,23 +364,68 @@ void SdlPlatform::present()
 bool SdlPlatform::nextEvent(InputEvent& event)
 {
     SDL_Event sdlEvent;
-    while (pending_.empty() && SDL_PollEvent(&sdlEvent)) {
-        if (sdlEvent.type == SDL_WINDOWEVENT)
-            handleWindowEvent(sdlEvent.window);
-        if (sdlEvent.type == SDL_RENDER_DEVICE_RESET && renderer_) {
-            // The device took the texture with it: rebuild it from the visible copy.
-            if (createTexture()) {
-                visible_.markAllDirty();
-                refresh();
-            }
-        }
-        appendInputEvents(sdlEvent, windowFrame(), pending_);
-    }
+    while (pending_.empty() && SDL_PollEvent(&sdlEvent))
+        handleSdlEvent(sdlEvent);
     if (pending_.empty())
         return false;
     event = std::move(pending_.front());
     pending_.pop_front();
     return true;
+}
+
+void SdlPlatform::handleSdlEvent(const SDL_Event& sdlEvent)
+{
+    if (sdlEvent.type == SDL_WINDOWEVENT)
+        handleWindowEvent(sdlEvent.window);
+    if (sdlEvent.type == SDL_RENDER_DEVICE_RESET && renderer_) {
+        // The device took the textures with it: rebuild them from the visible copy.
+        chrome_.deviceReset();
+        if (createTexture()) {
+            visible_.markAllDirty();
+            refresh();
+        }
+    }
+    followPointer(sdlEvent);
+    const bool taken = chrome_.take(sdlEvent, chromeLayout(), pending_);
+    // One frame for every event the chrome sees, so that a press and its release fall
+    // in different frames, as ImGui needs to see a click.
+    if (chrome_.wantsRedraw())
+        present();
+    if (!taken)
+        appendInputEvents(sdlEvent, windowFrame(), pending_);
+}
+
+// In full screen the band shows only while the pointer is in the picture's top-left
+// corner, where a player reaches for it.
+void SdlPlatform::followPointer(const SDL_Event& event)
+{
+    if (event.type != SDL_MOUSEMOTION || form_ != WindowForm::FullScreen)
+        return;
+    int x = 0, y = 0;
+    toPictureCoordinates(windowFrame(), event.motion.x, event.motion.y, x, y);
+    const bool over = x < 400 && y < 30;
+    if (over == toolbarOverPicture_)
+        return;
+    toolbarOverPicture_ = over;
+    present();
+}
+
+ChromeLayout SdlPlatform::chromeLayout() const
+{
+    const PictureFrame frame = windowFrame();
+    ChromeLayout layout;
+    int width = WindowWidth, height = WindowHeight;
+    if (window_)
+        SDL_GetWindowSize(window_, &width, &height);
+    layout.band.width = float(width);
+    layout.picture = frame.picture;
+    if (frame.toolbarShown) {
+        layout.band.top = 0;
+    } else {
+        layout.toolbarShown = form_ == WindowForm::FullScreen && toolbarOverPicture_;
+        layout.band.top = float(frame.picture.y);
+    }
+    return layout;
 }
 
 void SdlPlatform::handleWindowEvent(const SDL_WindowEvent& window)
@@ -400,7 +457,66 @@ void SdlPlatform::sleepMs(uint32_t ms)
 MessageResult SdlPlatform::messageBox(std::string_view textUtf8, std::string_view captionUtf8, MessageIcon icon,
                                       MessageButtons buttons)
 {
-    return showSdlMessageBox(window_, textUtf8, captionUtf8, icon, buttons);
+    // Before the window opens (the start-up messages) SDL's own box is all there is.
+    if (!chrome_.started() || !chrome_.japanese())
+        return showSdlMessageBox(window_, textUtf8, captionUtf8, icon, buttons);
+    chrome_.openMessageBox({std::string(textUtf8), std::string(captionUtf8), icon, buttons});
+    waitForMessageBoxAnswer();
+    const MessageResult answer = *chrome_.messageBoxAnswer();
+    chrome_.closeMessageBox();
+    present();
+    return answer;
+}
+
+// The box owns the window until it is answered: input goes to it alone, and a close
+// request answers it as Escape does. What else arrives meanwhile (focus) is kept.
+void SdlPlatform::waitForMessageBoxAnswer()
+{
+    // An auto-sized window is measured in its first frame and shown in the second.
+    present();
+    present();
+    while (!chrome_.messageBoxAnswer()) {
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, 100)) {
+            present();
+            continue;
+        }
+        const bool closing = event.type == SDL_QUIT
+                             || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+        if (closing) {
+            chrome_.dismissMessageBox();
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT)
+            handleWindowEvent(event.window);
+        if (!chrome_.take(event, chromeLayout(), pending_))
+            appendInputEvents(event, windowFrame(), pending_);
+        present();
+    }
+}
+
+// --- Toolbar and popup menus -----------------------------------------------------------
+
+void SdlPlatform::setToolbar(const std::vector<ToolbarButton>& buttons)
+{
+    if (chrome_.setToolbar(buttons))
+        present();
+}
+
+void SdlPlatform::showPopupMenu(int, int x, int y, const std::vector<MenuItem>& items)
+{
+    if (!chrome_.started())
+        return;
+    const ChromeLayout layout = chromeLayout();
+    const Rect& p = layout.picture;
+    float windowX = p.x + float(x) * p.width / PictureWidth;
+    float windowY = p.y + float(y) * p.height / PictureHeight;
+    if (layout.toolbarShown)
+        windowY = std::max(windowY, layout.band.top + ToolbarHeight);
+    chrome_.openMenu(windowX, windowY, items);
+    // As with the message box: measured in the first frame, shown in the second.
+    present();
+    present();
 }
 
 }  // namespace

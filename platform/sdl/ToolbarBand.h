@@ -1,12 +1,25 @@
-// The 24-pixel band above the picture area. For now a plain panel; the toolbar's
-// buttons will be drawn here.
+// The 24-pixel band above the picture area with the toolbar's buttons, drawn with
+// Dear ImGui inside the chrome's frame.
 #pragma once
 
-#include <SDL.h>
+#include <deque>
+#include <vector>
+
+#include "platform/Platform.h"
 
 namespace orv {
 
-// Draws the band over the top rows of a window `width` pixels wide; the caller presents.
-void drawToolbarBand(SDL_Renderer* renderer, int width);
+// Where the band lies in window coordinates.
+struct BandPlace {
+    float top = 0;
+    float width = PictureWidth;
+};
+
+// Draws the band and its buttons; a click on an enabled button appends "menu NAME".
+// Called between ImGui::NewFrame and ImGui::Render.
+void drawToolbarBand(const BandPlace& place, const std::vector<ToolbarButton>& buttons, std::deque<InputEvent>& out);
+
+// True when a window position lies on the band.
+bool onToolbarBand(const BandPlace& place, int windowX, int windowY);
 
 }  // namespace orv
