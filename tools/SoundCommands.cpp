@@ -41,7 +41,7 @@ void runEncodeWady(const EncodeOptions& options) {
 
 const ToolCommand encodeWady("encode-wady", [](CLI::App& app) {
     auto options = std::make_shared<EncodeOptions>();
-    auto* command = app.add_subcommand("encode-wady", "Encode a 16-bit PCM wave file as a WADY entry");
+    auto* command = app.add_subcommand("encode-wady", "encode a 16-bit PCM wave file as a WADY entry");
     command->add_option("--codec", options->codec, "effect (effect archives) or music (music archive)")
         ->required()
         ->check(CLI::IsMember({"effect", "music"}));
@@ -81,7 +81,7 @@ void runSound(SoundOptions options) {
 
 const ToolCommand soundCommand("sound", [](CLI::App& app) {
     auto options = std::make_shared<SoundOptions>();
-    auto* command = app.add_subcommand("sound", "Decode a voice or effect as it would play, to a wave file");
+    auto* command = app.add_subcommand("sound", "decode a voice or effect as it would play, to a wave file");
     options->game.addTo(*command);
     command->add_option("NAME", options->name, "sound name")->required();
     command->add_option("OUT.wav", options->output, "wave file to write")->required();
@@ -130,7 +130,7 @@ void runMusic(MusicOptions options) {
 
 const ToolCommand musicCommand("music", [](CLI::App& app) {
     auto options = std::make_shared<MusicOptions>();
-    auto* command = app.add_subcommand("music", "Render the music stream for a number of seconds, to a wave file");
+    auto* command = app.add_subcommand("music", "render the music stream for a number of seconds, to a wave file");
     options->game.addTo(*command);
     command->add_option("N", options->number, "music number (entry M%02d)")->required()->check(CLI::PositiveNumber);
     command->add_option("SECONDS", options->seconds, "length to render")->required()->check(CLI::Range(0.001, 3600.0));
