@@ -19,6 +19,7 @@
 #include "engine/Startup.h"
 #include "modes/Modes.h"
 #include "persistence/Persistence.h"
+#include "persistence/SettingsDialog.h"
 #include "screens/Screens.h"
 #include "script/Choices.h"
 #include "sound/SoundCommands.h"
@@ -569,6 +570,7 @@ void dispatchInput(Engine& e, const InputEvent& event) {
     case Kind::Close: closeMainWindow(e); break;
     case Kind::Dialog:
         if (event.text.rfind("menu ", 0) == 0) menuCommand(e, event.text.substr(5));
+        else if (event.text.rfind("settings ", 0) == 0) deliverSettingsDialogAction(e, std::string_view(event.text).substr(9));
         break;
     default: break;
     }

@@ -9,7 +9,6 @@ void openSaveScreen(Engine& e) { logCall(e, "openSaveScreen"); }
 void openLoadScreen(Engine& e) { logCall(e, "openLoadScreen"); }
 void quickSave(Engine& e) { logCall(e, "quickSave"); }
 void quickLoad(Engine& e) { logCall(e, "quickLoad"); }
-void runSettingsDialog(Engine& e) { logCall(e, "runSettingsDialog"); }
 void commandGameinit(Engine& e) { logCall(e, "gameinit"); }
 void commandGameclr(Engine& e) { logCall(e, "gameclr"); }
 void readGlobalData(Engine&) {}

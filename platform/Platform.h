@@ -11,7 +11,7 @@
 //   - message boxes
 //   - toolbar buttons and popup-menu items
 //   - the Platform interface: window, picture area, events, clocks, audio, message boxes,
-//     toolbar and popup menus
+//     toolbar and popup menus, modal dialogs
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@
 namespace orv {
 
 class AudioOutput;
+class DialogModel;
 
 constexpr int PictureWidth = 800;
 constexpr int PictureHeight = 600;
@@ -174,6 +175,12 @@ public:
     // Escape character (`KeyChar` with `Key::Escape`), then the pick's "menu NAME".
     // A menu still open is replaced. The port copies `items`.
     virtual void showPopupMenu(int menu, int x, int y, const std::vector<MenuItem>& items) {}
+
+    // --- Modal dialogs -----------------------------------------------------------
+    // Shows `model` as a modal window until the model is closed, and returns true. A
+    // port without a window returns false at once: the engine then runs the dialog from
+    // the `Dialog` events automation sends.
+    virtual bool runModalDialog(DialogModel& model) { return false; }
 };
 
 }  // namespace orv

@@ -71,10 +71,17 @@ bool loadJapaneseFont()
     ImGuiIO& io = ImGui::GetIO();
     const std::optional<FontChoice> font = chooseFont("IPAGothic", false);
     if (font && font->japanese) {
+        // The Japanese set plus the symbols the dialogs' own texts use (※).
+        static ImVector<ImWchar> ranges;
+        if (ranges.empty()) {
+            ImFontGlyphRangesBuilder builder;
+            builder.AddRanges(io.Fonts->GetGlyphRangesJapanese());
+            builder.AddText("\u203B");
+            builder.BuildRanges(&ranges);
+        }
         ImFontConfig config;
         config.FontNo = font->index;
-        if (io.Fonts->AddFontFromFileTTF(font->file.c_str(), FontPixels, &config, io.Fonts->GetGlyphRangesJapanese()))
-            return true;
+        if (io.Fonts->AddFontFromFileTTF(font->file.c_str(), FontPixels, &config, ranges.Data)) return true;
     }
     std::fprintf(stderr, "chrome: no Japanese font, captions will not show\n");
     io.Fonts->AddFontDefault();

@@ -23,6 +23,7 @@
 #include "platform/sdl/PictureFrame.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlMessageBox.h"
+#include "platform/sdl/SettingsDialogWindow.h"
 #include "platform/sdl/ToolbarBand.h"
 #include "platform/sdl/VisibleArea.h"
 
@@ -90,6 +91,7 @@ public:
 
     void setToolbar(const std::vector<ToolbarButton>& buttons) override;
     void showPopupMenu(int menu, int x, int y, const std::vector<MenuItem>& items) override;
+    bool runModalDialog(DialogModel& model) override;
 
 private:
     bool createRenderer();
@@ -493,6 +495,33 @@ void SdlPlatform::waitForMessageBoxAnswer()
             appendInputEvents(event, windowFrame(), pending_);
         present();
     }
+}
+
+// The dialog draws over the picture as it was last refreshed; focus changes still count.
+bool SdlPlatform::runModalDialog(DialogModel& model)
+{
+    // Without the chrome there is nothing to draw a dialog with: it closes unchanged.
+    if (!chrome_.started() || !chrome_.japanese() || !renderer_ || !texture_) {
+        model.close();
+        return true;
+    }
+    DialogWindowHooks hooks;
+    hooks.drawBackground = [this] {
+        const PictureFrame frame = outputFrame();
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect pictureRect{frame.picture.x, frame.picture.y, frame.picture.width, frame.picture.height};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &pictureRect);
+    };
+    hooks.windowEvent = [this](const SDL_WindowEvent& window) {
+        if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            active_ = true;
+        else if (window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            active_ = false;
+    };
+    runDialogWindow(renderer_, chromeLayout().picture, model, hooks);
+    present();
+    return true;
 }
 
 // --- Toolbar and popup menus -----------------------------------------------------------

@@ -1,0 +1,170 @@
+#include "persistence/SettingsDialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "engine/Engine.h"
+#include "persistence/SettingsDialogControls.h"
+#include "platform/FontCatalog.h"
+#include "platform/TextCodec.h"
+#include "sound/Channels.h"
+
+namespace orv {
+
+namespace {
+
+std::string_view nextWord(std::string_view& rest) {
+    size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        rest = {};
+        return {};
+    }
+    rest.remove_prefix(start);
+    size_t end = rest.find(' ');
+    std::string_view word = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    return word;
+}
+
+bool sameWord(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool parseNumber(std::string_view text, int& number) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+const SettingsControlSpec* find(std::string_view name) { return findSettingsControl(name.data(), name.size()); }
+
+}  // namespace
+
+std::vector<std::string> selectableFonts(const std::vector<std::string>& families) {
+    std::vector<std::string> chosen;
+    for (const std::string& family : families) {
+        if (family.empty() || family.front() == '@') continue;
+        bool nonAscii = std::any_of(family.begin(), family.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        if (nonAscii) chosen.push_back(family);
+    }
+    return chosen;
+}
+
+SettingsDialog::SettingsDialog(Engine& e, int page) : e_(e), page_(std::clamp(page, 0, PageCount - 1)) {
+    for (const SettingsControlSpec& c : settingsControls()) {
+        if (!c.current) continue;
+        int inEffect = c.current(e);
+        int shown = c.stored ? e.store.readInt(SettingsKey, SettingsSection, c.name, inEffect) : inEffect;
+        values_[c.name] = c.negated ? -shown : shown;
+    }
+    fontName_ = e.store.readText(SettingsKey, SettingsSection, "FontName", sjisToUtf8(e.settings.FontName));
+    fonts_ = selectableFonts(listFontFamilies());
+    // Filling the controls is not a change: only what the player does from here on is.
+    textLookChanged_ = false;
+}
+
+std::vector<DialogPage> SettingsDialog::pages() const {
+    std::vector<DialogPage> pages(PageCount);
+    for (int i = 0; i < PageCount; ++i) pages[i].caption = SettingsPageCaptions[i];
+    for (const SettingsControlSpec& c : settingsControls()) {
+        DialogControl control;
+        control.kind = c.kind;
+        control.name = c.name;
+        control.caption = c.caption;
+        control.options.assign(c.options.begin(), c.options.end());
+        control.minimum = c.minimum;
+        control.maximum = c.maximum;
+        control.visible = c.visible;
+        control.sameLine = c.sameLine;
+        if (c.current) control.value = value(c.name);
+        if (c.kind == DialogControl::Kind::Combo) {
+            control.text = fontName_;
+            control.options = fonts_;
+        }
+        if (c.kind == DialogControl::Kind::ColourSample)
+            control.colour = uint32_t(-value("TXBG_R")) | uint32_t(-value("TXBG_G")) << 8 | uint32_t(-value("TXBG_B")) << 16;
+        pages[c.page].controls.push_back(std::move(control));
+    }
+    return pages;
+}
+
+void SettingsDialog::showPage(int index) {
+    if (index >= 0 && index < PageCount) page_ = index;
+}
+
+int SettingsDialog::value(std::string_view name) const {
+    auto found = values_.find(name);
+    return found == values_.end() ? 0 : found->second;
+}
+
+void SettingsDialog::change(std::string_view name, std::string_view text) {
+    if (name == "FontName") return changeFont(text);
+    int number = 0;
+    if (parseNumber(text, number)) changeNumber(name, number);
+}
+
+void SettingsDialog::changeNumber(std::string_view name, int number) {
+    const SettingsControlSpec* c = find(name);
+    if (!c || !c->current) return;
+    int shown = std::clamp(number, c->minimum, c->maximum);
+    values_[c->name] = shown;
+    int setting = c->negated ? -shown : shown;
+    if (c->stored) e_.store.writeInt(SettingsKey, SettingsSection, c->name, setting);
+    if (c->apply) c->apply(e_, setting);
+    if (c->volume) ApplyVolumes(e_);
+    if (c->textLook) textLookChanged_ = true;
+}
+
+void SettingsDialog::changeFont(std::string_view nameUtf8) {
+    if (nameUtf8.empty()) return;
+    fontName_ = std::string(nameUtf8);
+    e_.store.writeText(SettingsKey, SettingsSection, "FontName", fontName_);
+    e_.settings.FontName = utf8ToSjis(fontName_);
+    textLookChanged_ = true;
+}
+
+void SettingsDialog::restoreDefaultTint() {
+    changeNumber("TXBG_R", 0);
+    changeNumber("TXBG_G", 0);
+    changeNumber("TXBG_B", 0);
+    changeNumber("TXBG_A", -120);
+}
+
+void SettingsDialog::press(std::string_view name) {
+    if (name == "Voice") PlaySound(e_, "SAMPLECV");
+    else if (name == "Default") restoreDefaultTint();
+    else if (name == "Close") close();
+}
+
+bool SettingsDialog::perform(std::string_view action) {
+    std::string_view rest = action;
+    std::string_view verb = nextWord(rest);
+    if (sameWord(verb, "close")) {
+        close();
+        return true;
+    }
+    std::string_view name = nextWord(rest);
+    if (name.empty()) return false;
+    if (sameWord(verb, "press")) {
+        press(name);
+        return true;
+    }
+    if (sameWord(verb, "page")) {
+        int index = 0;
+        if (!parseNumber(name, index)) return false;
+        showPage(index);
+        return true;
+    }
+    if (sameWord(verb, "set")) {
+        // A font name may hold spaces: the value is the rest of the line.
+        size_t start = rest.find_first_not_of(' ');
+        if (start == std::string_view::npos) return false;
+        change(name, rest.substr(start));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace orv

@@ -1,0 +1,67 @@
+// A modal dialog as a port shows it: the engine keeps the dialog's logic, a port only
+// draws pages of controls and hands back what the player changed or pressed. The SDL
+// port draws it with Dear ImGui; the headless port has no window, and automation drives
+// the same model through the input file's `dialog` lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+struct DialogControl {
+    enum class Kind {
+        Group,           // a heading; the controls after it belong to it
+        Label,           // static text, may span lines
+        CheckBox,        // value 0 or 1
+        Radio,           // value: the index into `options`
+        Slider,          // value in minimum..maximum
+        VerticalSlider,  // the same, drawn upright
+        SpinBox,         // value in minimum..maximum, typed or stepped
+        Combo,           // `text` is the entry shown; `options` the list to pick from
+        Button,
+        ColourSample,    // `colour` shown as a swatch
+    };
+    Kind kind = Kind::Label;
+    std::string name;     // what change and press name; unique within the dialog
+    std::string caption;  // UTF-8
+    std::vector<std::string> options;  // UTF-8
+    int value = 0;
+    int minimum = 0;
+    int maximum = 1;
+    std::string text;     // UTF-8
+    uint32_t colour = 0;  // red in the low byte
+    bool visible = true;  // hidden controls exist and keep their values, but are not drawn
+    bool sameLine = false;  // placed beside the previous control
+};
+
+struct DialogPage {
+    std::string caption;  // UTF-8
+    std::vector<DialogControl> controls;
+};
+
+class DialogModel {
+public:
+    virtual ~DialogModel() = default;
+
+    virtual std::string title() const = 0;
+    // The client area the dialog asks for, in pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // The pages with every control as it stands now.
+    virtual std::vector<DialogPage> pages() const = 0;
+    virtual int currentPage() const = 0;
+    virtual void showPage(int index) = 0;
+    // The caption of the button on every page that closes the dialog.
+    virtual std::string closeCaption() const = 0;
+
+    // A control's new value: a number as decimal text, or a combo box's entry (UTF-8).
+    virtual void change(std::string_view name, std::string_view value) = 0;
+    virtual void press(std::string_view name) = 0;
+    virtual void close() = 0;
+    virtual bool closed() const = 0;
+};
+
+}  // namespace orv

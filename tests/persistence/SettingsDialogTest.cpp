@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "persistence/SettingsDialog.h"
+#include "support/TestGame.h"
+
+namespace orv::test {
+namespace {
+
+constexpr int Missing = -9999;
+
+int stored(const Engine& e, const char* name) { return e.store.readInt(SettingsKey, SettingsSection, name, Missing); }
+
+TEST(SettingsDialog, AChangeIsStoredAsTheControlAllowsAndActsAtOnce) {
+    struct Case {
+        const char* action;
+        const char* name;
+        int storedValue;
+        int (*inEffect)(const Engine&);
+        int expectedInEffect;
+    };
+    const Case cases[] = {
+        {"set RC_MODE 2", "RC_MODE", 2, [](const Engine& e) { return int(e.settings.RcMode); }, 2},
+        {"SET FONTSIZE 30", "FONTSIZE", 22, [](const Engine& e) { return int(e.settings.FontSize); }, 22},
+        {"set FONTSIZE 10", "FONTSIZE", 14, [](const Engine& e) { return int(e.settings.FontSize); }, 14},
+        {"set TXBG_R -255", "TXBG_R", 255, [](const Engine& e) { return int(e.settings.TxbgR); }, 255},
+        {"set HT2BO3 1", "HT2BO3", 1, [](const Engine& e) { return int(e.vars.S[92]); }, 1},
+        {"set Vol2 -400", "Vol2", -400, [](const Engine& e) { return int(e.settings.Vol2); }, -400},
+        // The overall volume belongs to the audio output and is never stored.
+        {"set MasterVolume -500", "MasterVolume", Missing, [](const Engine& e) { return int(e.sound.MasterVolume); }, -500},
+        // Deferred: stored now, in effect only once the dialog has closed.
+        {"set Delay 1", "Delay", 1, [](const Engine& e) { return int(e.settings.TextSpeedFast); }, 0},
+        {"set GMode 1", "GMode", 1, [](const Engine& e) { return int(e.settings.GMode); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        TestGame game(Scripts{{"main", "=\n"}});
+        EngineRun run(game);
+        SettingsDialog dialog(*run.engine, 0);
+        ASSERT_TRUE(dialog.perform(c.action));
+        EXPECT_EQ(stored(*run.engine, c.name), c.storedValue);
+        EXPECT_EQ(c.inEffect(*run.engine), c.expectedInEffect);
+    }
+}
+
+TEST(SettingsDialog, HeadlessRunDrivesTheDialogAndAppliesTheDeferredValuesAtClosing) {
+    TestGame game(Scripts{{"main", "一頁目\n\\\n"}});
+    EngineRun run(game,
+                  "100 dialog menu SpeedButton2\n"
+                  "200 dialog settings set RC_MODE 3\n"
+                  "300 dialog settings set Delay 1\n"
+                  "400 dialog settings set FontName IPA明朝\n"
+                  "500 dialog settings page 2\n"
+                  "600 dialog settings close\n");
+    EXPECT_EQ(nextSettingsDialogPage(*run.engine), SettingsDialog::BattlePage);
+    run.runMs(1000);
+    const Engine& e = *run.engine;
+    EXPECT_EQ(e.settings.RcMode, 3);
+    EXPECT_TRUE(e.settings.TextSpeedFast);
+    EXPECT_EQ(stored(e, "Delay"), 1);
+    EXPECT_EQ(e.store.readText(SettingsKey, SettingsSection, "FontName", ""), "IPA明朝");
+    EXPECT_EQ(e.glyphs.font.faceNameUtf8, "IPA明朝");
+    EXPECT_EQ(nextSettingsDialogPage(e), 2);  // reopens on the page last shown
+}
+
+TEST(SettingsDialog, DefaultResetsTheTintAndTheSlidersShowTheNegatedValues) {
+    TestGame game(Scripts{{"main", "=\n"}});
+    EngineRun run(game);
+    SettingsDialog dialog(*run.engine, 2);
+    dialog.perform("set TXBG_G -30");
+    dialog.perform("set TXBG_A -200");
+    EXPECT_EQ(stored(*run.engine, "TXBG_A"), 200);
+    dialog.perform("press Default");
+    for (const char* name : {"TXBG_R", "TXBG_G", "TXBG_B"}) EXPECT_EQ(stored(*run.engine, name), 0) << name;
+    EXPECT_EQ(stored(*run.engine, "TXBG_A"), 120);
+    EXPECT_EQ(dialog.value("TXBG_A"), -120);
+    EXPECT_TRUE(dialog.textLookChanged());
+    // A new opening shows what is in effect.
+    SettingsDialog reopened(*run.engine, 0);
+    EXPECT_EQ(reopened.value("TXBG_A"), -120);
+    EXPECT_EQ(reopened.value("FONTSIZE"), 18);
+    EXPECT_FALSE(reopened.textLookChanged());
+}
+
+TEST(SettingsDialog, PagesHoldTheHiddenControlsAndTheFontListKeepsJapaneseFaces) {
+    TestGame game(Scripts{{"main", "=\n"}});
+    EngineRun run(game);
+    SettingsDialog dialog(*run.engine, 0);
+    std::vector<DialogPage> pages = dialog.pages();
+    ASSERT_EQ(pages.size(), 5u);
+    EXPECT_EQ(pages[4].caption, "戦闘設定");
+    std::map<std::string, bool> visible;
+    for (const DialogControl& c : pages[1].controls) visible[c.name] = c.visible;
+    EXPECT_FALSE(visible.at("CV2"));
+    EXPECT_FALSE(visible.at("SE4"));
+    EXPECT_TRUE(visible.at("CV1"));
+    EXPECT_EQ(selectableFonts({"@ＭＳ 明朝", "DejaVu Sans", "ＭＳ 明朝", "IPAゴシック", ""}),
+              (std::vector<std::string>{"ＭＳ 明朝", "IPAゴシック"}));
+}
+
+}  // namespace
+}  // namespace orv::test
