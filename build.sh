@@ -13,7 +13,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libvorbis-dev libpng-dev
   libimgui-dev nlohmann-json3-dev libcli11-dev fonts-ipafont-mincho fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
-  xvfb xdotool x11-utils x11-apps espeak-ng vorbis-tools sox
+  xvfb xdotool x11-utils x11-apps espeak-ng vorbis-tools sox time
 )
 
 install_missing() {
@@ -61,6 +61,7 @@ case "${1:-}" in
     cmake --build build/release -j "$jobs"
     for b in build/release/bench/bench-*; do [ -x "$b" ] && "$b"; done
     bench/transition_times.sh build/release/orvante build/release/orvante-tool
+    bench/startup_figures.sh build/release/orvante build/release/orvante-tool
     ;;
   *)
     echo "usage: $0 play|test|bench" >&2

@@ -6,14 +6,12 @@
 
 #include "engine/Engine.h"
 #include "graphics/Composition.h"
+#include "graphics/PictureNames.h"
 #include "script/Script.h"
 
 namespace orv {
 
-namespace {
-
-// The comma-separated fields of the text; "a," has the fields "a" and "".
-std::vector<std::string_view> commaFields(std::string_view text) {
+std::vector<std::string_view> characterListFields(std::string_view text) {
     std::vector<std::string_view> fields;
     size_t start = 0;
     for (size_t comma; (comma = text.find(',', start)) != std::string_view::npos; start = comma + 1)
@@ -21,6 +19,14 @@ std::vector<std::string_view> commaFields(std::string_view text) {
     fields.push_back(text.substr(start));
     return fields;
 }
+
+std::string characterMaskName(std::string_view picture) {
+    std::string mask(picture);
+    if (!mask.empty()) mask[0] = 'M';
+    return mask;
+}
+
+namespace {
 
 int findCached(const SceneState& s, const std::string& name) {
     for (int k = 0; k < CharacterCacheSize; ++k)
@@ -34,9 +40,7 @@ void loadIntoCache(Engine& e, CharacterSlot& slot) {
     CharacterCacheEntry& entry = s.CharacterCache[s.CacheNext];
     entry.name = slot.name;
     loadScenePicture(e, slot.name, entry.picture);
-    std::string maskName = slot.name;
-    maskName[0] = 'M';
-    loadScenePicture(e, maskName, entry.mask);
+    loadScenePicture(e, characterMaskName(slot.name), entry.mask);
     slot.cacheIndex = s.CacheNext;
     s.CacheNext = (s.CacheNext + 1) % CharacterCacheSize;
 }
@@ -72,7 +76,7 @@ int setCharacters(Engine& e, std::string_view spriteText) {
     const std::string sprites = upperSjis(spriteText);
     if (!e.loop.Skipping && e.vars.S[26] != 1) ++s.SpriteChangeCount;
 
-    const std::vector<std::string_view> fields = commaFields(sprites);
+    const std::vector<std::string_view> fields = characterListFields(sprites);
     for (int j = 0; j < CharacterSlotCount; ++j) {
         std::string_view field = j < int(fields.size()) ? fields[j] : std::string_view();
         if (field != "-") s.CharacterSlots[j].name = field;

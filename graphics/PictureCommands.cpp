@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/MainLoop.h"
 #include "graphics/Composition.h"
+#include "graphics/PictureNames.h"
 #include "graphics/WindowLayerHooks.h"
 #include "script/Expression.h"
 #include "script/Script.h"
@@ -79,6 +80,34 @@ PictureArgument readPictureArgument(const char* argument) {
     return result;
 }
 
+PictureWordKind graWordKind(std::string_view word) {
+    switch (word.empty() ? 0 : word[0]) {
+    case 'A': case 'a': return PictureWordKind::Background;
+    case 'B': case 'b': return PictureWordKind::Character;
+    case 'S': case 's': return PictureWordKind::SolidColour;
+    default: return PictureWordKind::Nothing;
+    }
+}
+
+PictureWordKind bgWordKind(std::string_view word) {
+    if (word.empty()) return PictureWordKind::Nothing;
+    return word[0] == 'S' || word[0] == 's' ? PictureWordKind::SolidColour : PictureWordKind::Background;
+}
+
+std::string overlayPictureName(const char* argument) {
+    std::string_view text(argument, strnlen(argument, ArgumentScanLimit));
+    return std::string(text.substr(0, std::min(text.find_first_of(" ,"), text.size())));
+}
+
+PartsPictureNames partsPictureNames(const char* argument) {
+    std::vector<std::string_view> names = splitAtCommas(argument);
+    return {trimBlanks(names[0]), trimBlanks(fieldAt(names, 1))};
+}
+
+std::string_view directPictureName(const char* argument) {
+    return trimBlanks(splitAtCommas(argument)[0]).substr(0, 32);
+}
+
 // --- gra, grb, bg and the inline [gra] ----------------------------------------------------
 
 namespace {
@@ -134,12 +163,11 @@ void showCharacterPicture(Engine& e, const std::string& name, char side, int tra
 void runPictureArgument(Engine& e, const char* argument) {
     e.scene.WindowBackingValid = false;
     PictureArgument a = readPictureArgument(argument);
-    if (a.word.empty()) return;
-    switch (a.word[0]) {
-    case 'A': case 'a': showBackgroundPicture(e, a.word, a.transition); break;
-    case 'B': case 'b': showCharacterPicture(e, a.word, a.side, a.transition); break;
-    case 'S': case 's': showSolidColour(e, a.word, a.transition); break;
-    default: break;
+    switch (graWordKind(a.word)) {
+    case PictureWordKind::Background: showBackgroundPicture(e, a.word, a.transition); break;
+    case PictureWordKind::Character: showCharacterPicture(e, a.word, a.side, a.transition); break;
+    case PictureWordKind::SolidColour: showSolidColour(e, a.word, a.transition); break;
+    case PictureWordKind::Nothing: break;
     }
 }
 
@@ -156,9 +184,11 @@ void commandGrb(Engine& e, const char* argument) {
 void commandBg(Engine& e, const char* argument) {
     e.scene.WindowBackingValid = false;
     PictureArgument a = readPictureArgument(argument);
-    if (a.word.empty()) return;
-    if (a.word[0] == 'S' || a.word[0] == 's') showSolidColour(e, a.word, a.transition);
-    else showBackgroundPicture(e, a.word, a.transition);
+    switch (bgWordKind(a.word)) {
+    case PictureWordKind::SolidColour: showSolidColour(e, a.word, a.transition); break;
+    case PictureWordKind::Background: showBackgroundPicture(e, a.word, a.transition); break;
+    default: break;
+    }
 }
 
 // --- spr, clrb, ovr -------------------------------------------------------------------------
@@ -203,8 +233,7 @@ bool nextOverlayField(const char*& p, int32_t& value) {
 void commandOvr(Engine& e, const char* argument) {
     auto& S = e.vars.S;
     e.scene.WindowBackingValid = false;
-    std::string_view text(argument, strnlen(argument, ArgumentScanLimit));
-    std::string name(text.substr(0, std::min(text.find_first_of(" ,"), text.size())));
+    std::string name = overlayPictureName(argument);
     const char* p = argument + name.size();
     int32_t transition = 6, x, y;
     if (nextOverlayField(p, transition) && nextOverlayField(p, x)) {
@@ -249,11 +278,10 @@ void restorePictureArea(Engine& e) { showImage(e, e.PreviousScreen); }
 // --- partsload, ptset, direct -------------------------------------------------------------
 
 void commandPartsload(Engine& e, const char* argument) {
-    std::vector<std::string_view> names = splitAtCommas(argument);
-    loadScenePicture(e, trimBlanks(names[0]), e.scene.PartsSheet);
-    std::string_view second = trimBlanks(fieldAt(names, 1));
+    PartsPictureNames names = partsPictureNames(argument);
+    loadScenePicture(e, names.first, e.scene.PartsSheet);
     // The click map copies picked hotspots from the second picture only when one loaded.
-    e.vars.S[15] = !second.empty() && loadFullSizePicture(e, second, e.WorkBuffer) ? 1 : 0;
+    e.vars.S[15] = !names.second.empty() && loadFullSizePicture(e, names.second, e.WorkBuffer) ? 1 : 0;
 }
 
 void commandPtset(Engine& e, const char* argument) {
@@ -295,7 +323,7 @@ void waitProcessingEvents(Engine& e, uint32_t deadlineMs) {
 void commandDirect(Engine& e, const char* argument) {
     const uint32_t start = e.platform.tickMs();
     std::vector<std::string_view> fields = splitAtCommas(argument);
-    std::string_view name = trimBlanks(fields[0]).substr(0, 32);
+    std::string_view name = directPictureName(argument);
     const int32_t ms = signedNumber(fieldAt(fields, 1)), x = signedNumber(fieldAt(fields, 2)),
                   y = signedNumber(fieldAt(fields, 3));
     e.script.ScriptActive = false;

@@ -1,11 +1,15 @@
-// `lint`: checks a game's scripts without playing them: every label that `go`, `if`,
-// `chain` and `call` jump to, and every script that `chain` and `call` name, must exist.
+// `lint`: checks a game's scripts without playing them. The command arguments are read
+// through the engine's own parsers, so that a name is checked exactly as a playthrough
+// would look it up.
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
 
+#include "graphics/PictureCommands.h"
+#include "graphics/PictureNames.h"
 #include "platform/TextCodec.h"
 #include "script/Jumps.h"
 #include "script/Script.h"
@@ -18,9 +22,30 @@ namespace {
 
 using ScriptBytes = std::vector<uint8_t>;
 
+constexpr const char* NoVoiceNote = "note: no voice archive; voices not checked";
+
+// Where a command's argument begins in its line (prefix byte included), by opcode.
+enum Opcode {
+    Gra = 0, Voice = 2, Go = 3, Chain = 8, Spr = 10, If = 12, Call = 14, Grb = 19, Partsload = 23,
+    Bg = 26, Direct = 31, Ovr = 44, Se = 46, Seloop = 47,
+};
+
+bool isLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+bool hasVoiceArchive(const ArchiveSet& archives) {
+    for (const ArchiveIndex& archive : archives.ogg)
+        if (archive.count() > 0) return true;
+    return false;
+}
+
 struct Linter {
+    const ArchiveSet& archives;
+    bool checkVoices;
     std::map<std::string, ScriptBytes> scripts;  // decoded, by upper-cased name
-    std::vector<std::string> problems;
+    LintReport report;
+    bool voiceSkipped = false;
+
+    explicit Linter(const ArchiveSet& set) : archives(set), checkVoices(hasVoiceArchive(set)) {}
 
     bool hasLabel(const std::string& script, const std::string& label) const {
         auto found = scripts.find(upperAscii(script));
@@ -28,8 +53,8 @@ struct Linter {
         return findLabel(found->second.data(), static_cast<int32_t>(found->second.size()), label) >= 0;
     }
 
-    void report(const std::string& script, int line, const std::string& problem) {
-        problems.push_back(sjisToUtf8(script) + ":" + std::to_string(line) + ": " + problem);
+    void problem(const std::string& script, int line, const std::string& what) {
+        report.problems.push_back(sjisToUtf8(script) + ":" + std::to_string(line) + ": " + what);
     }
 
     // A "name[:label]" target of chain or call; the label is looked for in the script that
@@ -39,14 +64,76 @@ struct Linter {
         std::string name = argument.substr(0, end);
         std::string label = end != std::string::npos && argument[end] == ':' ? argument.substr(end + 1) : "";
         bool loaded = !dynamicName && scripts.count(upperAscii(name));
-        if (!dynamicName && !loaded) report(script, line, "missing script '" + sjisToUtf8(name) + "'");
+        if (!dynamicName && !loaded) problem(script, line, "missing script '" + sjisToUtf8(name) + "'");
         if (label.empty() || dynamicName) return;
         if (!hasLabel(loaded ? name : script, label))
-            report(script, line, "missing label '" + sjisToUtf8(label) + "' in '" + sjisToUtf8(loaded ? name : script) + "'");
+            problem(script, line, "missing label '" + sjisToUtf8(label) + "' in '" + sjisToUtf8(loaded ? name : script) + "'");
     }
 
     void checkLabel(const std::string& script, int line, const std::string& label) {
-        if (!hasLabel(script, label)) report(script, line, "missing label '" + sjisToUtf8(label) + "'");
+        if (!hasLabel(script, label)) problem(script, line, "missing label '" + sjisToUtf8(label) + "'");
+    }
+
+    void checkPicture(const std::string& script, int line, std::string_view name) {
+        if (!name.empty() && !archives.findPicture(name))
+            problem(script, line, "missing picture '" + sjisToUtf8(std::string(name)) + "'");
+    }
+
+    void checkCharacter(const std::string& script, int line, std::string_view name) {
+        checkPicture(script, line, name);
+        checkPicture(script, line, characterMaskName(name));
+    }
+
+    void checkSound(const std::string& script, int line, const std::string& name, bool voice) {
+        if (name.empty()) return;
+        if (voice && !checkVoices) {
+            voiceSkipped = true;
+            return;
+        }
+        if (!archives.soundExists(name)) problem(script, line, "missing sound '" + sjisToUtf8(name) + "'");
+    }
+
+    // The word of gra, grb and the [gra tag: a background or a character; solid colours
+    // and words of no kind name no picture.
+    void checkGraWord(const std::string& script, int line, const char* argument) {
+        PictureArgument a = readPictureArgument(argument);
+        PictureWordKind kind = graWordKind(a.word);
+        if (kind == PictureWordKind::Background) checkPicture(script, line, a.word);
+        if (kind == PictureWordKind::Character) checkCharacter(script, line, a.word);
+    }
+
+    // "-" keeps a slot as it is and a field starting with a digit is a transition number.
+    void checkCharacterList(const std::string& script, int line, const char* argument) {
+        for (std::string_view field : characterListFields(argument))
+            if (!field.empty() && field != "-" && !(field[0] >= '0' && field[0] <= '9'))
+                checkCharacter(script, line, field);
+    }
+
+    void checkPictureCommand(const std::string& script, int line, int opcode, const char* argument) {
+        switch (opcode) {
+        case Gra: case Grb: checkGraWord(script, line, argument); break;
+        case Bg: {
+            PictureArgument a = readPictureArgument(argument);
+            if (bgWordKind(a.word) == PictureWordKind::Background) checkPicture(script, line, a.word);
+            break;
+        }
+        case Spr: checkCharacterList(script, line, argument); break;
+        case Ovr: {
+            std::string name = overlayPictureName(argument);
+            if (upperAscii(name) != "OFF") checkPicture(script, line, name);
+            break;
+        }
+        case Partsload: {
+            PartsPictureNames names = partsPictureNames(argument);
+            checkPicture(script, line, names.first);
+            checkPicture(script, line, names.second);
+            break;
+        }
+        case Direct: checkPicture(script, line, directPictureName(argument)); break;
+        case Voice: checkSound(script, line, argument, true); break;
+        case Se: case Seloop: checkSound(script, line, argument, false); break;
+        default: break;
+        }
     }
 
     void checkCommand(const std::string& script, int line, const std::string& text, int depth = 0) {
@@ -54,13 +141,13 @@ struct Linter {
         int opcode = matchCommand(reinterpret_cast<const uint8_t*>(text.c_str()) + 1);
         auto argument = [&](size_t offset) { return offset < text.size() ? text.substr(offset) : std::string(); };
         switch (opcode) {
-        case 3: checkLabel(script, line, argument(4)); break;
-        case 8: checkTarget(script, line, argument(7), false); break;
-        case 14: checkTarget(script, line, argument(6), text.size() > 6 && text[6] == '$'); break;
-        case 12: {
+        case Go: checkLabel(script, line, argument(4)); break;
+        case Chain: checkTarget(script, line, argument(7), false); break;
+        case Call: checkTarget(script, line, argument(6), text.size() > 6 && text[6] == '$'); break;
+        case If: {
             size_t close = text.find(')', 4);
             if (close == std::string::npos || close >= 200) {
-                report(script, line, "condition without ')'");
+                problem(script, line, "condition without ')'");
                 break;
             }
             size_t target = text.find_first_not_of(' ', close + 1);
@@ -69,7 +156,44 @@ struct Linter {
             else if (text[target] != '!') checkLabel(script, line, text.substr(target));
             break;
         }
+        case Gra: case Grb: case Spr: case Ovr: checkPictureCommand(script, line, opcode, argument(5).c_str()); break;
+        case Bg: case Se: checkPictureCommand(script, line, opcode, argument(4).c_str()); break;
+        case Voice: checkPictureCommand(script, line, opcode, argument(7).c_str()); break;
+        case Direct: case Seloop: checkPictureCommand(script, line, opcode, argument(8).c_str()); break;
+        case Partsload: checkPictureCommand(script, line, opcode, argument(11).c_str()); break;
         default: break;
+        }
+    }
+
+    // The [gra and [voice tags of a text line, found as the stepper finds them: a tag
+    // starts at a '[' that is a character of its own, not the second byte of one.
+    void checkTextTags(const std::string& script, int line, const std::string& text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            uint8_t b = static_cast<uint8_t>(text[i]);
+            if (isLeadByte(b)) {
+                ++i;
+                continue;
+            }
+            if (b != '[') continue;
+            const uint8_t* tag = reinterpret_cast<const uint8_t*>(text.c_str()) + i + 1;
+            int kind = matchKeyword(tag, InlineTagTable, InlineTagCount);
+            if (kind == 0) {
+                size_t start = i + 4 < text.size() ? i + 5 : text.size();  // one separator byte
+                std::string argument = text.substr(start, text.find(']', start) - start);
+                checkGraWord(script, line, argument.c_str());
+            } else if (kind == 5) {
+                checkSound(script, line, text.substr(i + 7), true);  // the name runs to the line's end
+                return;
+            }
+        }
+    }
+
+    void checkLine(const std::string& script, int line, const std::string& text) {
+        if (text.empty()) return;
+        switch (text[0]) {
+        case '*': case '@': checkCommand(script, line, text); break;
+        case ';': case ':': case '!': case '>': break;
+        default: checkTextTags(script, line, text); break;
         }
     }
 
@@ -78,8 +202,7 @@ struct Linter {
         size_t start = 0;
         for (size_t i = 0; i <= bytes.size(); ++i) {
             if (i < bytes.size() && bytes[i] != 0) continue;
-            std::string text(bytes.begin() + start, bytes.begin() + i);
-            checkCommand(name, line, text);
+            checkLine(name, line, std::string(bytes.begin() + start, bytes.begin() + i));
             ++line;
             start = i + 1;
         }
@@ -88,8 +211,8 @@ struct Linter {
 
 }  // namespace
 
-std::vector<std::string> lintGame(const ArchiveSet& archives) {
-    Linter linter;
+LintReport lintGame(const ArchiveSet& archives) {
+    Linter linter(archives);
     for (const ArchiveIndex* archive : {&archives.data2, &archives.data}) {
         for (int i = 0; i < archive->count(); ++i) {
             const std::string& name = archive->entry(i).name;
@@ -101,20 +224,38 @@ std::vector<std::string> lintGame(const ArchiveSet& archives) {
         }
     }
     for (const auto& [name, bytes] : linter.scripts) linter.lintScript(name, bytes);
-    return linter.problems;
+    if (linter.voiceSkipped) linter.report.notes.push_back(NoVoiceNote);
+    return std::move(linter.report);
+}
+
+// The archive set opens its files from the current directory, as the engine does.
+LintReport lintGameDirectory(const std::string& gameDir) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path previous = fs::current_path(error);
+    if (error) throw ToolError("cannot tell the current directory: " + error.message());
+    fs::current_path(gameDir, error);
+    if (error) throw ToolError(gameDir + ": cannot enter the game directory");
+    ArchiveSet archives;
+    archives.loadAll("");
+    LintReport report = lintGame(archives);
+    fs::current_path(previous, error);
+    if (error) throw ToolError(previous.string() + ": cannot go back to the directory");
+    return report;
 }
 
 namespace {
 
 ToolCommand lint("lint", [](CLI::App& app) {
-    auto* command = app.add_subcommand("lint", "report missing labels and scripts");
+    auto* command = app.add_subcommand("lint", "report missing labels, scripts, pictures and sounds");
     auto game = std::make_shared<GameOptions>();
     game->addTo(*command);
     command->callback([game] {
         ArchiveSet archives = openGame(*game);
-        std::vector<std::string> problems = lintGame(archives);
-        for (const std::string& problem : problems) std::cout << problem << '\n';
-        if (!problems.empty()) exitStatus = 1;
+        LintReport report = lintGame(archives);
+        for (const std::string& problem : report.problems) std::cout << problem << '\n';
+        for (const std::string& note : report.notes) std::cout << note << '\n';
+        if (!report.problems.empty()) exitStatus = 1;
     });
 });
 

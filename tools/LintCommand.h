@@ -8,7 +8,20 @@
 
 namespace orv::tool {
 
-// One line per problem, "SCRIPT:LINE: what is missing", in script-name order.
-std::vector<std::string> lintGame(const ArchiveSet& archives);
+struct LintReport {
+    // One line per problem, "SCRIPT:LINE: what is missing", in script-name order.
+    std::vector<std::string> problems;
+    // What could not be checked, one line each ("note: ...").
+    std::vector<std::string> notes;
+};
+
+// Every label and script that go, if, chain and call jump to, and every picture and
+// sound the picture and sound commands and the [gra and [voice tags name, must exist.
+// Voices are not checked in a game that has no voice archive at all.
+LintReport lintGame(const ArchiveSet& archives);
+
+// The same for the game directory `gameDir` as built (no installation folder): the
+// current directory is kept.
+LintReport lintGameDirectory(const std::string& gameDir);
 
 }  // namespace orv::tool

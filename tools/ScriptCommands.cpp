@@ -8,6 +8,7 @@
 
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
+#include "tools/LintCommand.h"
 #include "tools/ScriptEncoding.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolGame.h"
@@ -139,7 +140,9 @@ ToolCommand buildGame("build-game", [](CLI::App& app) {
     auto outputDir = std::make_shared<std::string>();
     command->add_option("SRC_DIR", *sourceDir, "game sources")->required();
     command->add_option("OUT_DIR", *outputDir, "game directory to write")->required();
-    command->callback([sourceDir, outputDir] {
+    auto unchecked = std::make_shared<bool>(false);
+    command->add_flag("--no-lint", *unchecked, "pack scripts that name what the game does not hold (fault tests)");
+    command->callback([sourceDir, outputDir, unchecked] {
         if (!std::filesystem::is_directory(*sourceDir)) throw ToolError(*sourceDir + ": not a directory");
         if (!makeDirectories(*outputDir)) throw ToolError(*outputDir + ": cannot create the directory");
         auto packers = registeredPackers();
@@ -148,6 +151,13 @@ ToolCommand buildGame("build-game", [](CLI::App& app) {
         for (const auto& packer : packers) {
             packer.pack({*sourceDir, *outputDir, &problems});
             if (!problems.empty()) break;
+        }
+        if (problems.empty() && !*unchecked) {
+            // A game that names what it does not hold would only fail when played; the
+            // archives stay, so the author can inspect what was built.
+            LintReport report = lintGameDirectory(*outputDir);
+            for (const std::string& note : report.notes) std::cout << note << '\n';
+            problems = std::move(report.problems);
         }
         if (problems.empty()) return;
         for (size_t i = 0; i + 1 < problems.size(); ++i) std::cerr << "orvante-tool: " << problems[i] << '\n';

@@ -19,14 +19,17 @@ std::string writeText(const std::string& path, const std::string& text) {
 
 // Builds a game from script sources with `orvante-tool build-game` and sets it up.
 struct BuiltGame {
-    explicit BuiltGame(const std::map<std::string, std::string>& scripts) {
+    // `checked` false packs scripts that name what does not exist, for the fault tests.
+    explicit BuiltGame(const std::map<std::string, std::string>& scripts, bool checked = true) {
         std::string source = root.path + "/src";
         std::filesystem::create_directories(source + "/scripts");
         for (const auto& [name, text] : scripts) writeText(source + "/scripts/" + name + ".txt", text);
         dir = root.path + "/game";
         config = root.path + "/config";
         std::string output;
-        EXPECT_EQ(runProgram({ORVANTE_TOOL_BIN, "build-game", source, dir}, &output), 0) << output;
+        std::vector<std::string> build{ORVANTE_TOOL_BIN, "build-game", source, dir};
+        if (!checked) build.push_back("--no-lint");
+        EXPECT_EQ(runProgram(build, &output), 0) << output;
         EXPECT_EQ(runProgram({ORVANTE_TOOL_BIN, "setup", "--config-dir", config, "--cd-dir", dir + "/"}, &output), 0)
             << output;
     }
@@ -114,7 +117,8 @@ namespace {
 
 TEST(HeadlessRun, WarnPrintsEachScriptErrorOnceWithItsLine) {
     BuiltGame game(Scripts{{"main", ":again\n*frob\n!V0A1=1\n[nosuch]x\n*go nowhere\n*call gone\n!V009=V009+1\n"
-                                    "*if (V009<3) again\n=\n"}});
+                                    "*if (V009<3) again\n=\n"}},
+                   false);
     std::string output;
     int status = runProgram({ORVANTE_BIN, "--headless", "--warn", "--game", game.dir, "--config-dir", game.config,
                              "--run-ms", "2000"},

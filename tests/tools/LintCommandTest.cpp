@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "support/TestGame.h"
+#include "tools/ToolGame.h"
 
 namespace orv::test {
 namespace {
@@ -19,12 +23,109 @@ TEST(Lint, ReportsMissingLabelsAndScriptsWithTheirLines) {
               "MAIN:5: missing label 'nowhere'\n");
 }
 
+// Lint only asks whether an archive holds a name, so the entries need no real content.
+void writeNames(const std::string& path, const std::vector<std::string>& names) {
+    std::vector<tool::PackEntry> entries;
+    for (const std::string& name : names) entries.push_back({name, {1, 2, 3}});
+    tool::writeArchive(path, IndexLayout::SizedName, 32, entries);
+}
+
+struct LintCase {
+    const char* line;      // one script line (UTF-8)
+    const char* problems;  // what lint says about it, lines without "MAIN:N: "; "" for nothing
+};
+
+// Runs lint on a game holding these pictures and sounds, over a script of the cases'
+// lines; returns the expected and the actual output.
+std::pair<std::string, std::string> lintCases(const std::vector<LintCase>& cases, bool withVoices, int* status) {
+    std::string script, expected;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        script += std::string(cases[i].line) + "\n";
+        std::string problems = cases[i].problems;
+        for (size_t start = 0, end; start < problems.size(); start = end + 1) {
+            end = problems.find('\n', start);
+            if (end == std::string::npos) end = problems.size();
+            expected += "MAIN:" + std::to_string(i + 1) + ": " + problems.substr(start, end - start) + "\n";
+        }
+    }
+    TestGame game(Scripts{{"main", script}});
+    writeNames(game.dir + "/qv_gra.kvt", {"ABG", "BHERO", "MHERO", "BLONE", "OVL", "PARTS1", "PARTS2"});
+    writeNames(game.dir + "/qv_se0.kvt", {"SE1"});
+    writeNames(game.dir + "/qv_se2.kvt", {"RAIN"});
+    if (withVoices) writeNames(game.dir + "/qv_ogg1.kvt", {"V1"});
+    std::string output;
+    *status = runProgram({ORVANTE_TOOL_BIN, "lint", "--game", game.dir, "--config-dir", game.configDir}, &output);
+    return {expected, output};
+}
+
+TEST(Lint, ReportsPicturesAndSoundsNoArchiveHolds) {
+    const std::vector<LintCase> cases = {
+        {"*gra ABG 10", ""},
+        {"*gra ANONE 10", "missing picture 'ANONE'"},
+        {"*gra S255 1", ""},  // a solid colour
+        {"*gra XYZ", ""},     // a word of no kind shows nothing
+        {"*gra BHERO L 1", ""},
+        {"*gra BLONE", "missing picture 'MLONE'"},
+        {"*grb AGONE", "missing picture 'AGONE'"},
+        {"*bg GONE2 3", "missing picture 'GONE2'"},
+        {"*bg s0", ""},
+        {"*spr bhero,-,BNOBODY,,2", "missing picture 'BNOBODY'\nmissing picture 'MNOBODY'"},
+        {"*ovr OFF", ""},
+        {"*ovr OVGONE,6,10,20", "missing picture 'OVGONE'"},
+        {"*ovr OVL", ""},
+        {"*partsload PARTS1, PGONE", "missing picture 'PGONE'"},
+        {"*partsload PARTS1,PARTS2", ""},
+        {"*direct DGONE,100,0,0", "missing picture 'DGONE'"},
+        {"*se se1", ""},
+        {"*se NOISE", "missing sound 'NOISE'"},
+        {"*seloop RAIN", ""},
+        {"*seloop LOOPGONE", "missing sound 'LOOPGONE'"},
+        {"*voice V1", ""},
+        {"*voice V2", "missing sound 'V2'"},
+        {"*if (V001=1) *gra ANEST", "missing picture 'ANEST'"},
+        {"; *gra ACOMMENT", ""},
+        {"Hello[gra AGHOST 3]there", "missing picture 'AGHOST'"},
+        {"ーgra AFAKE]", ""},  // the '[' is the second byte of a Shift-JIS character
+        {"Bye[voice V3", "missing sound 'V3'"},
+        {"Hi[voice V1", ""},
+    };
+    int status = 0;
+    auto [expected, output] = lintCases(cases, true, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output, expected);
+}
+
+TEST(Lint, AGameWithoutVoicesHasItsVoicesLeftUnchecked) {
+    int status = 0;
+    auto [expected, output] = lintCases({{"*voice V2", ""}, {"*se NOISE", "missing sound 'NOISE'"}, {"x[voice V3", ""}},
+                                        false, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output, expected + "note: no voice archive; voices not checked\n");
+}
+
 TEST(Lint, TheDemoIsClean) {
     TempDir config;
     std::string output;
     int status = runProgram({ORVANTE_TOOL_BIN, "lint", "--game", ORVANTE_DEMO_GAME, "--config-dir", config.path}, &output);
     EXPECT_EQ(status, 0) << output;
-    EXPECT_EQ(output, "");
+    // Without espeak-ng or oggenc the demo is built without its voices.
+    bool voiced = std::filesystem::exists(std::string(ORVANTE_DEMO_GAME) + "/qv_ogg1.kvt");
+    EXPECT_EQ(output, voiced ? "" : "note: no voice archive; voices not checked\n");
+}
+
+TEST(Lint, BuildGameRefusesScriptsThatNameWhatTheGameLacks) {
+    TempDir root;
+    std::filesystem::create_directories(root.path + "/src/scripts");
+    std::ofstream(root.path + "/src/scripts/main.txt") << "*gra AMISSING 1\n*se GONE\nText.\n*chain nowhere\n";
+    std::string game = root.path + "/game", output;
+    int status = runProgram({ORVANTE_TOOL_BIN, "build-game", root.path + "/src", game}, &output);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output,
+              "orvante-tool: MAIN:1: missing picture 'AMISSING'\n"
+              "orvante-tool: MAIN:2: missing sound 'GONE'\n"
+              "orvante-tool: MAIN:4: missing script 'nowhere'\n");
+    EXPECT_TRUE(std::filesystem::exists(root.path + "/src/scripts/main.txt"));
+    EXPECT_TRUE(std::filesystem::exists(game + "/qv_data.kvt")) << "the built archives stay for inspection";
 }
 
 }  // namespace
