@@ -16,6 +16,7 @@
 #include "graphics/SceneState.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
+#include "script/ChoiceState.h"
 #include "script/ScriptState.h"
 #include "script/Variables.h"
 #include "sound/SoundState.h"
@@ -48,6 +49,7 @@ struct Engine {
 
     ArchiveSet archives;
     ScriptState script;
+    ChoiceState choices;
     Variables vars;
     TextPage text;
     WindowState window;

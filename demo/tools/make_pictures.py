@@ -387,11 +387,31 @@ def click_marker():
     return [bytes(row) for row in picture + mask]
 
 
+PLATE_WIDTH, PLATE_HEIGHT = 410, 40
+
+
+def option_plate():
+    """One choice plate beside its mask: a rounded bar with a light rim, 2 pixels of
+    air above and below so stacked plates stay apart."""
+    look, mask = [], []
+    for y in range(PLATE_HEIGHT):
+        look_row, mask_row = bytearray(), []
+        for x in range(PLATE_WIDTH):
+            plate = rounded_box_distance(x, y, PLATE_WIDTH / 2, PLATE_HEIGHT / 2, PLATE_WIDTH / 2 - 3, 16, 10)
+            outer, body = edge(plate), edge(plate + 2)
+            colour = mix((190, 200, 225), mix((40, 52, 88), (18, 22, 44), y / PLATE_HEIGHT), body)
+            look_row += bytes(clamp_byte(round(c)) for c in colour)
+            mask_row.append(clamp_byte(round(outer * 220)))
+        look.append(bytes(look_row) + grey_row(mask_row))
+    return look
+
+
 def write_system_pictures(out):
     window, tint = window_pictures()
     write_png(os.path.join(out, "sys_tw.png"), WINDOW_WIDTH, 2 * WINDOW_HEIGHT, window)
     write_png(os.path.join(out, "sys_tw1.png"), WINDOW_WIDTH, WINDOW_HEIGHT, tint)
     write_png(os.path.join(out, "sys_clickw.png"), CLICK_WIDTH * CLICK_FRAMES, 2 * CLICK_HEIGHT, click_marker())
+    write_png(os.path.join(out, "sys_sw.png"), 2 * PLATE_WIDTH, PLATE_HEIGHT, option_plate())
 
 
 def main(argv):
