@@ -46,15 +46,6 @@ std::string_view trimBlanks(std::string_view text) {
     return text;
 }
 
-std::vector<std::string_view> splitAtCommas(std::string_view text) {
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    for (size_t comma; (comma = text.find(',', start)) != std::string_view::npos; start = comma + 1)
-        fields.push_back(text.substr(start, comma - start));
-    fields.push_back(text.substr(start));
-    return fields;
-}
-
 std::string_view fieldAt(const std::vector<std::string_view>& fields, size_t index) {
     return index < fields.size() ? fields[index] : std::string_view();
 }
@@ -100,12 +91,12 @@ std::string overlayPictureName(const char* argument) {
 }
 
 PartsPictureNames partsPictureNames(const char* argument) {
-    std::vector<std::string_view> names = splitAtCommas(argument);
+    std::vector<std::string_view> names = characterListFields(argument);
     return {trimBlanks(names[0]), trimBlanks(fieldAt(names, 1))};
 }
 
 std::string_view directPictureName(const char* argument) {
-    return trimBlanks(splitAtCommas(argument)[0]).substr(0, 32);
+    return trimBlanks(characterListFields(argument)[0]).substr(0, 32);
 }
 
 // --- gra, grb, bg and the inline [gra] ----------------------------------------------------
@@ -287,7 +278,7 @@ void commandPartsload(Engine& e, const char* argument) {
 void commandPtset(Engine& e, const char* argument) {
     std::string text = upperSjis(argument);
     std::replace(text.begin(), text.end(), '\t', ' ');
-    std::vector<std::string_view> fields = splitAtCommas(text);
+    std::vector<std::string_view> fields = characterListFields(text);
     int32_t value[6];
     for (size_t i = 0; i < 6; ++i) {
         std::string field(fieldAt(fields, i));
@@ -322,7 +313,7 @@ void waitProcessingEvents(Engine& e, uint32_t deadlineMs) {
 
 void commandDirect(Engine& e, const char* argument) {
     const uint32_t start = e.platform.tickMs();
-    std::vector<std::string_view> fields = splitAtCommas(argument);
+    std::vector<std::string_view> fields = characterListFields(argument);
     std::string_view name = directPictureName(argument);
     const int32_t ms = signedNumber(fieldAt(fields, 1)), x = signedNumber(fieldAt(fields, 2)),
                   y = signedNumber(fieldAt(fields, 3));

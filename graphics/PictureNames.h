@@ -14,7 +14,8 @@ enum class PictureWordKind { Nothing, Background, Character, SolidColour };
 PictureWordKind graWordKind(std::string_view word);
 PictureWordKind bgWordKind(std::string_view word);
 
-// The comma-separated fields of a character list (spr); "a," has the fields "a" and "".
+// The comma-separated fields of an argument such as a character list (spr); "a," has
+// the fields "a" and "".
 // "-" keeps a slot's character and a last field starting with a digit is the transition.
 std::vector<std::string_view> characterListFields(std::string_view text);
 // Each character picture comes with a mask: the same name with 'M' for its first letter.
