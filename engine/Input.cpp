@@ -3,19 +3,17 @@
 //
 // Index of this file:
 //   - skip and auto operations
-//   - save/load controls
 //   - the right-click action
 //   - mouse
 //   - wheel and keys
-//   - toolbar and menus
 //   - event dispatch
 #include "engine/Input.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Menus.h"
 #include "engine/Startup.h"
 #include "modes/Modes.h"
 #include "persistence/Persistence.h"
@@ -69,72 +67,6 @@ void advanceText(Engine& e) {
 
 namespace {
 
-// The port compares, so the whole set goes over on every refresh: the first one gives
-// it the captions, later ones the greyed look.
-void showToolbar(Engine& e) {
-    const ControlStates& c = e.loop.controls;
-    static const char* const captions[4] = {"終了", "設定", "セーブ", "ロード"};
-    std::vector<ToolbarButton> buttons;
-    for (int i = 0; i < 4; ++i)
-        buttons.push_back({"SpeedButton" + std::to_string(i + 1), captions[i], c.panel && c.speedButton[i]});
-    e.platform.setToolbar(buttons);
-}
-
-std::vector<MenuItem> toolbarMenuItems(const Engine& e) {
-    const ControlStates& c = e.loop.controls;
-    int32_t replay = e.script.ReplayOrigin;
-    return {
-        {"N1", "シーンスキップ", replay == 2, true},
-        {"N2", "回想モード終了", replay == 1, true},
-        {"N4", "バックログ", true, true},
-        {"N5", "クイックロード", true, c.quickLoadItem},
-        {"N8", "クイックセーブ", true, c.quickSaveItem},
-        {"N9", "ロード", true, c.loadItem},
-        {"N10", "セーブ", true, c.saveItem},
-        {"N13", "設定", true, true},
-        {"N6", "タイトルへ戻る", true, true},
-        {"N7", "ゲーム終了", true, true},
-    };
-}
-
-std::vector<MenuItem> rightClickMenuItems() {
-    return {
-        {"SM01", "オートプレイ", true, true},
-        {"SM02", "メッセージスキップ", true, true},
-        {"SM04", "テキストウィンドウ消去", true, true},
-        {"SM05", "直前の音声を再生", true, true},
-        {"N17", "タイトルへ戻る", true, true},
-        {"N18", "ゲーム終了", true, true},
-    };
-}
-
-}  // namespace
-
-void refreshSaveLoadControls(Engine& e) {
-    ControlStates& c = e.loop.controls;
-    if (e.loop.OverlayActive) {
-        for (bool& button : c.speedButton) button = false;
-        c.quickLoadItem = c.quickSaveItem = c.loadItem = c.saveItem = false;
-        c.panel = false;
-        showToolbar(e);
-        return;
-    }
-    c.panel = c.speedButton[0] = c.speedButton[1] = true;
-    auto setSave = [&](bool on) { c.speedButton[2] = c.quickSaveItem = c.saveItem = on; };
-    auto setLoad = [&](bool on) { c.speedButton[3] = c.quickLoadItem = c.loadItem = on; };
-    switch (e.vars.S[0]) {
-    case 0: setSave(true); setLoad(true); break;
-    case 1: setSave(false); setLoad(true); break;
-    case 2:
-    case 3: setSave(false); setLoad(false); break;
-    default: break;
-    }
-    if (e.vars.S[28] == 0) setSave(false);
-    showToolbar(e);
-}
-
-namespace {
-
 bool saveAllowed(const Engine& e) { return e.vars.S[0] <= 0; }
 bool loadAllowed(const Engine& e) { return e.vars.S[0] <= 1; }
 
@@ -146,9 +78,7 @@ void rightClickAction(Engine& e) {
     }
     switch (e.settings.RcMode) {
     case 0: {
-        const int x = loop.LastMouseX + 16, y = loop.LastMouseY;
-        logCall(e, "showPopupMenu", "PopupMenu3 " + std::to_string(x) + " " + std::to_string(y));
-        e.platform.showPopupMenu(3, x, y, rightClickMenuItems());
+        showRightClickMenu(e, loop.LastMouseX + 16, loop.LastMouseY);
         loop.PopupOpen = true;
         break;
     }
@@ -469,89 +399,6 @@ void FormKeyPress(Engine& e, Key key, char letter) {
     case 'X': rightClickAction(e); break;
     default: break;
     }
-}
-
-namespace {
-
-void settingsButton(Engine& e) {
-    if (e.loop.BusyEffect) return;
-    stopSkip(e);
-    e.vars.S[26] = 0;
-    PlaySound(e, "SSE07");
-    e.loop.BusyEffect = true;
-    e.script.ScriptActive = false;
-    runSettingsDialog(e);
-    e.loop.BusyEffect = false;
-    e.script.ScriptActive = true;
-}
-
-void endReplay(Engine& e, bool recollection) {
-    StopVoice(e);
-    StopLoopEffect(e);
-    if (recollection) endRecollectionReplay(e);
-    else endViewerReplay(e);
-}
-
-using MenuAction = void (*)(Engine&);
-
-const std::unordered_map<std::string, MenuAction>& menuActions() {
-    static const std::unordered_map<std::string, MenuAction> actions = {
-        {"SpeedButton1", [](Engine& e) {
-             if (e.loop.BusyEffect) return;
-             stopSkip(e);
-             e.vars.S[26] = 0;
-             logCall(e, "showPopupMenu", "PopupMenu1");
-             // Just under the band at the window's left edge, where the button sits.
-             e.platform.showPopupMenu(1, 4, 0, toolbarMenuItems(e));
-         }},
-        {"SpeedButton2", settingsButton},
-        {"SpeedButton3", [](Engine& e) {
-             if (e.loop.EffectInterruptible) return;
-             PlaySound(e, "SSE05");
-             openSaveScreen(e);
-         }},
-        {"SpeedButton4", [](Engine& e) {
-             if (e.loop.EffectInterruptible) return;
-             PlaySound(e, "SSE06");
-             openLoadScreen(e);
-         }},
-        {"N6", [](Engine& e) { AskConfirm(e, 3); }},
-        {"N17", [](Engine& e) { AskConfirm(e, 3); }},
-        {"N7", closeMainWindow},
-        {"N18", closeMainWindow},
-        {"N1", [](Engine& e) { endReplay(e, true); }},
-        {"N2", [](Engine& e) { endReplay(e, false); }},
-        {"SM01", [](Engine& e) { autoOn(e); drawAutoBar(e); }},
-        {"SM02", startSkip},
-        {"N4", openBacklog},
-        {"SM04", hideWindowView},
-        {"SM05", replayLastVoice},
-        {"N5", [](Engine& e) { AskConfirm(e, 1); }},
-        {"N8", quickSave},
-        {"N9", [](Engine& e) { PlaySound(e, "SSE06"); openLoadScreen(e); }},
-        {"N10", [](Engine& e) { PlaySound(e, "SSE05"); openSaveScreen(e); }},
-        {"N13", runSettingsDialog},
-    };
-    return actions;
-}
-
-bool menuEnabled(const Engine& e, const std::string& name) {
-    const ControlStates& c = e.loop.controls;
-    if (name.rfind("SpeedButton", 0) == 0) return c.panel && c.speedButton[name.back() - '1'];
-    if (name == "N5") return c.quickLoadItem;
-    if (name == "N8") return c.quickSaveItem;
-    if (name == "N9") return c.loadItem;
-    if (name == "N10") return c.saveItem;
-    return true;
-}
-
-}  // namespace
-
-void menuCommand(Engine& e, const std::string& name) {
-    auto found = menuActions().find(name);
-    if (found == menuActions().end() || !menuEnabled(e, name)) return;
-    if (name.rfind("SM", 0) == 0) e.loop.PopupOpen = false;
-    found->second(e);
 }
 
 void dispatchInput(Engine& e, const InputEvent& event) {
