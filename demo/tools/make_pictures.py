@@ -391,13 +391,14 @@ PLATE_WIDTH, PLATE_HEIGHT = 410, 40
 
 
 def option_plate():
-    """One choice plate beside its mask: a rounded bar with a light rim, 2 pixels of
-    air above and below so stacked plates stay apart."""
+    """One choice plate beside its mask: a rounded bar with a light rim. The bar sits in
+    the upper part of its 40-pixel row, where the caption's glyphs stand, and leaves air
+    below so stacked plates stay apart."""
     look, mask = [], []
     for y in range(PLATE_HEIGHT):
         look_row, mask_row = bytearray(), []
         for x in range(PLATE_WIDTH):
-            plate = rounded_box_distance(x, y, PLATE_WIDTH / 2, PLATE_HEIGHT / 2, PLATE_WIDTH / 2 - 3, 16, 10)
+            plate = rounded_box_distance(x, y, PLATE_WIDTH / 2, 17, PLATE_WIDTH / 2 - 3, 16, 10)
             outer, body = edge(plate), edge(plate + 2)
             colour = mix((190, 200, 225), mix((40, 52, 88), (18, 22, 44), y / PLATE_HEIGHT), body)
             look_row += bytes(clamp_byte(round(c)) for c in colour)
