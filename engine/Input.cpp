@@ -293,9 +293,25 @@ void skipWhileCtrlHeld(Engine& e) {
     e.loop.Skipping = true;
 }
 
-// Moves the pointer to the previous or next option of an open choice list; options are
-// 40 pixels apart from the first one's row.
-void moveToOption(Engine& e, bool down) { logCall(e, down ? "choiceNext" : "choicePrevious"); }
+// Moves the pointer to the previous or next option of an open choice list: from no
+// option (or the first) Up goes to the first, from no option (or the last) Down goes to
+// the last. Window-mode plates are 40 pixels apart; full-screen rows 28.
+void moveToOption(Engine& e, bool down) {
+    const ChoiceState& c = e.choices;
+    if (c.OptionCount <= 0) return;
+    bool fullScreen = e.loop.SelectActive == 2;
+    int top = fullScreen ? 32 + 28 * e.text.TextRow : c.ListTop;
+    int step = fullScreen ? 28 : 40;
+    int offset = e.loop.LastMouseY - top;
+    int current = offset >= 0 && offset < step * c.OptionCount ? offset / step : -1;
+    int next;
+    if (down) next = current < 0 || current == c.OptionCount - 1 ? c.OptionCount - 1 : current + 1;
+    else next = current <= 0 ? 0 : current - 1;
+    int x = fullScreen ? 80 : PictureWidth / 2;
+    int y = top + step * next + step / 2;
+    e.platform.setPointerPosition(x, y);
+    PBMouseMove(e, x, y);
+}
 
 }  // namespace
 

@@ -104,6 +104,9 @@ public:
     // The window's desktop position, for effects that move the window.
     virtual void windowPosition(int& left, int& top) = 0;
     virtual void setWindowPosition(int left, int top) = 0;
+    // Moves the mouse pointer to (x, y) of the picture area (the keyboard's way through a
+    // choice list). Nothing happens where the port has no pointer.
+    virtual void setPointerPosition(int x, int y) {}
     // True while the main window is the active window (has the input focus).
     virtual bool windowActive() = 0;
     // True when setWindowPosition visibly moves the window now (not in full screen, and

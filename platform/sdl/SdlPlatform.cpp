@@ -70,6 +70,7 @@ public:
     void setWindowTitle(std::string_view titleUtf8) override;
     void windowPosition(int& left, int& top) override;
     void setWindowPosition(int left, int top) override;
+    void setPointerPosition(int x, int y) override;
     bool windowActive() override { return active_; }
     bool canMoveWindow() override;
     bool desktopSize(int& width, int& height) override;
@@ -290,6 +291,14 @@ bool SdlPlatform::setBorderless(bool on)
     }
     present();
     return true;
+}
+
+void SdlPlatform::setPointerPosition(int x, int y)
+{
+    if (!window_) return;
+    const PictureFrame frame = windowFrame();
+    SDL_WarpMouseInWindow(window_, frame.picture.x + x * frame.picture.width / PictureWidth,
+                          frame.picture.y + y * frame.picture.height / PictureHeight);
 }
 
 PictureFrame SdlPlatform::windowFrame() const

@@ -110,3 +110,27 @@ TEST_F(InputFixture, ScrollModeIgnoresClicks) {
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST(InputKeys, UpAndDownMoveThePointerThroughAChoiceList) {
+    TestGame game(Scripts{{"main", "*select\n{一\n!V001=1\n{二\n!V001=2\n{三\n!V001=3\n}\n=\n"}});
+    EngineRun run(game);
+    run.passes(3);
+    Engine& e = *run.engine;
+    ASSERT_EQ(e.loop.SelectActive, 1);
+    e.loop.LastMouseY = 0;  // over no option
+    const int listTop = 234 - 20 * 3;
+    struct Step {
+        Key key;
+        int option;
+    } steps[] = {{Key::Down, 2}, {Key::Up, 1}, {Key::Up, 0}, {Key::Up, 0}, {Key::Down, 1}, {Key::Down, 2}, {Key::Down, 2}};
+    for (const Step& step : steps) {
+        FormKeyDown(e, step.key);
+        EXPECT_EQ(e.loop.LastMouseY, listTop + 40 * step.option + 20) << "option " << step.option;
+    }
+}
+
+}  // namespace
+}  // namespace orv::test
