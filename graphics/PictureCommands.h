@@ -32,7 +32,7 @@ void commandUpdate(Engine& engine);
 void commandDirect(Engine& engine, const char* argument);
 void commandOvr(Engine& engine, const char* argument);
 void commandCgfull(Engine& engine);
-void commandSpecial(Engine& engine, const char* argument);   // in Special.cpp
+void commandSpecial(Engine& engine, const char* argument);   // in ScreenEffects.cpp
 // Fills the picture area black and copies it into the screen buffer (game start).
 void clearPictureArea(Engine& engine);
 // Copies the picture area into the previous-screen image and back (the quit question).
