@@ -32,18 +32,11 @@ TEST(DemoSound, ClickingThroughTheDemoPlaysMusicVoicesEffectsAndTheRainLoop) {
     ASSERT_EQ(runProgram({ORVANTE_TOOL_BIN, "setup", "--config-dir", config, "--cd-dir", game + "/"}, &output), 0)
         << output;
     // Far more clicks than the story has pages, so the run ends on its last page.
-    std::ofstream input(root.path + "/input.txt");
-    for (int click = 1; click <= 40; ++click) input << click * 2500 << " click 400 300\n";
-    input.close();
-    const std::string dump = root.path + "/dump.json";
-    ASSERT_EQ(runProgram({ORVANTE_BIN, "--headless", "--game", game, "--config-dir", config, "--input",
-                          root.path + "/input.txt", "--run-ms", "110000", "--dump-state", dump, "--seed", "7"},
-                         &output),
-              0)
-        << output;
-    auto bytes = readWholeFile(dump);
-    ASSERT_TRUE(bytes);
-    const nlohmann::json state = nlohmann::json::parse(std::string(bytes->begin(), bytes->end()));
+    std::string input;
+    for (int click = 1; click <= 40; ++click) input += std::to_string(click * 2500) + " click 400 300\n";
+    auto bytes = playHeadless(game, config, input, 110000, &output);
+    ASSERT_TRUE(bytes) << output;
+    const nlohmann::json state = nlohmann::json::parse(*bytes);
 
     EXPECT_TRUE(inOrder(state["Log"], {"music 1", "play voice V0001", "play se WAVE", "play voice V0002",
                                        "play se THUNDER", "play loop RAIN", "play voice V0006", "play voice V0008"}));

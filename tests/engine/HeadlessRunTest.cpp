@@ -33,18 +33,11 @@ struct BuiltGame {
         EXPECT_EQ(runProgram({ORVANTE_TOOL_BIN, "setup", "--config-dir", config, "--cd-dir", dir + "/"}, &output), 0)
             << output;
     }
-    nlohmann::json play(const std::string& input, int runMs, int* exitCode = nullptr) {
-        std::string inputPath = writeText(root.path + "/input.txt", input);
-        std::string dump = root.path + "/dump.json";
+    nlohmann::json play(const std::string& input, int runMs) {
         std::string output;
-        int status = runProgram({ORVANTE_BIN, "--headless", "--game", dir, "--config-dir", config, "--input", inputPath,
-                                 "--run-ms", std::to_string(runMs), "--dump-state", dump, "--seed", "7"},
-                                &output);
-        if (exitCode) *exitCode = status;
-        EXPECT_EQ(status, 0) << output;
-        auto bytes = readWholeFile(dump);
-        if (!bytes) return nlohmann::json();
-        return nlohmann::json::parse(std::string(bytes->begin(), bytes->end()));
+        auto dump = playHeadless(dir, config, input, runMs, &output);
+        EXPECT_TRUE(dump) << output;
+        return dump ? nlohmann::json::parse(*dump) : nlohmann::json();
     }
     TempDir root;
     std::string dir;

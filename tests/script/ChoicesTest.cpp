@@ -270,19 +270,12 @@ TEST(Choices, TheDemoLetsThePlayerChooseTheStorm) {
     for (bool storm : {false, true}) {
         // Clicks through the pages in the middle of the picture; on the list, the first
         // plate is a single tap (calm), the last one four taps (a storm).
-        std::ofstream input(root.path + "/input.txt");
-        for (int click = 1; click <= 40; ++click) input << click * 2500 << " click 400 " << (storm ? 300 : 170) << "\n";
-        input.close();
-        const std::string dump = root.path + "/dump.json";
-        ASSERT_EQ(runProgram({ORVANTE_BIN, "--headless", "--game", game, "--config-dir", config, "--input",
-                              root.path + "/input.txt", "--run-ms", "110000", "--dump-state", dump, "--seed", "7"},
-                             &output),
-                  0)
-            << output;
-        auto bytes = readWholeFile(dump);
-        ASSERT_TRUE(bytes);
-        std::string state(bytes->begin(), bytes->end());
-        EXPECT_EQ(state.find("play loop RAIN") != std::string::npos, storm) << (storm ? "storm" : "calm");
+        std::string input;
+        for (int click = 1; click <= 40; ++click)
+            input += std::to_string(click * 2500) + " click 400 " + (storm ? "300" : "170") + "\n";
+        auto state = playHeadless(game, config, input, 110000, &output);
+        ASSERT_TRUE(state) << output;
+        EXPECT_EQ(state->find("play loop RAIN") != std::string::npos, storm) << (storm ? "storm" : "calm");
     }
 }
 

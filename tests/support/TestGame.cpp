@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/MainLoop.h"
 #include "engine/Startup.h"
+#include "platform/Files.h"
 #include "platform/TextCodec.h"
 #include "script/Script.h"
 #include "tools/ScriptEncoding.h"
@@ -110,6 +112,22 @@ std::vector<std::string> EngineRun::backlog() const {
 }
 
 std::string sjis(const std::string& utf8) { return utf8ToSjis(utf8); }
+
+std::optional<std::string> playHeadless(const std::string& gameDir, const std::string& configDir,
+                                        const std::string& input, int runMs, std::string* output) {
+    TempDir work;
+    const std::string inputPath = work.path + "/input.txt", dump = work.path + "/dump.json";
+    { std::ofstream(inputPath) << input; }
+    std::string text;
+    int status = runProgram({ORVANTE_BIN, "--headless", "--game", gameDir, "--config-dir", configDir, "--input",
+                             inputPath, "--run-ms", std::to_string(runMs), "--dump-state", dump, "--seed", "7"},
+                            &text);
+    if (output) *output = text;
+    if (status != 0) return std::nullopt;
+    auto bytes = readWholeFile(dump);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
 
 int runProgram(const std::vector<std::string>& arguments, std::string* output) {
     std::string command;

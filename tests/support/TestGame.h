@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ struct EngineRun {
 
 // The UTF-8 text in Shift-JIS, as engine state holds text.
 std::string sjis(const std::string& utf8);
+
+// Plays `gameDir` with the orvante program on the headless platform, fed `input` (the
+// input file's text), for `runMs` virtual milliseconds; the state dump's JSON text, or
+// nothing when the run failed (its output then goes to `output`).
+std::optional<std::string> playHeadless(const std::string& gameDir, const std::string& configDir,
+                                        const std::string& input, int runMs, std::string* output = nullptr);
 
 // Runs a program and returns its exit status; its output goes to `output` when given.
 int runProgram(const std::vector<std::string>& arguments, std::string* output = nullptr);
