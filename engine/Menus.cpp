@@ -30,12 +30,16 @@ void showToolbar(Engine& e) {
     e.platform.setToolbar(buttons);
 }
 
+// Skipping to the next scene only means something in the recollection's playlist; any
+// replayed scene, from the viewer or the recollection, can be ended.
+bool sceneSkipShown(const Engine& e) { return e.script.ReplayOrigin == 2; }
+bool endReplayShown(const Engine& e) { return e.script.ReplayOrigin != 0; }
+
 std::vector<MenuItem> toolbarMenuItems(const Engine& e) {
     const ControlStates& c = e.loop.controls;
-    int32_t replay = e.script.ReplayOrigin;
     return {
-        {"N1", "シーンスキップ", replay == 2, true},
-        {"N2", "回想モード終了", replay == 1, true},
+        {"N1", "シーンスキップ", sceneSkipShown(e), true},
+        {"N2", "回想モード終了", endReplayShown(e), true},
         {"N4", "バックログ", true, true},
         {"N5", "クイックロード", true, c.quickLoadItem},
         {"N8", "クイックセーブ", true, c.quickSaveItem},
@@ -56,6 +60,12 @@ std::vector<MenuItem> rightClickMenuItems() {
         {"N17", "タイトルへ戻る", true, true},
         {"N18", "ゲーム終了", true, true},
     };
+}
+
+bool inRightClickMenu(const std::string& name) {
+    for (const MenuItem& item : rightClickMenuItems())
+        if (item.name == name) return true;
+    return false;
 }
 
 }  // namespace
@@ -83,7 +93,6 @@ void refreshSaveLoadControls(Engine& e) {
     showToolbar(e);
 }
 
-
 void showRightClickMenu(Engine& e, int x, int y) {
     logCall(e, "showPopupMenu", "PopupMenu3 " + std::to_string(x) + " " + std::to_string(y));
     e.platform.showPopupMenu(3, x, y, rightClickMenuItems());
@@ -103,10 +112,12 @@ void settingsButton(Engine& e) {
     e.script.ScriptActive = true;
 }
 
-void endReplay(Engine& e, bool recollection) {
+// Both items end the replay through the screen that started it: the viewer's return
+// record means nothing to a recollection scene, and the other way round.
+void endReplay(Engine& e) {
     StopVoice(e);
     StopLoopEffect(e);
-    if (recollection) endRecollectionReplay(e);
+    if (e.script.ReplayOrigin == 2) endRecollectionReplay(e);
     else endViewerReplay(e);
 }
 
@@ -137,8 +148,8 @@ const std::unordered_map<std::string, MenuAction>& menuActions() {
         {"N17", [](Engine& e) { AskConfirm(e, 3); }},
         {"N7", closeMainWindow},
         {"N18", closeMainWindow},
-        {"N1", [](Engine& e) { endReplay(e, true); }},
-        {"N2", [](Engine& e) { endReplay(e, false); }},
+        {"N1", endReplay},
+        {"N2", endReplay},
         {"SM01", [](Engine& e) { autoOn(e); drawAutoBar(e); }},
         {"SM02", startSkip},
         {"N4", openBacklog},
@@ -153,9 +164,13 @@ const std::unordered_map<std::string, MenuAction>& menuActions() {
     return actions;
 }
 
+// A pick of an item that is hidden or greyed is refused: it can only come from a menu
+// that was shown before the state changed.
 bool menuEnabled(const Engine& e, const std::string& name) {
     const ControlStates& c = e.loop.controls;
     if (name.rfind("SpeedButton", 0) == 0) return c.panel && c.speedButton[name.back() - '1'];
+    if (name == "N1") return sceneSkipShown(e);
+    if (name == "N2") return endReplayShown(e);
     if (name == "N5") return c.quickLoadItem;
     if (name == "N8") return c.quickSaveItem;
     if (name == "N9") return c.loadItem;
@@ -168,7 +183,7 @@ bool menuEnabled(const Engine& e, const std::string& name) {
 void menuCommand(Engine& e, const std::string& name) {
     auto found = menuActions().find(name);
     if (found == menuActions().end() || !menuEnabled(e, name)) return;
-    if (name.rfind("SM", 0) == 0) e.loop.PopupOpen = false;
+    if (inRightClickMenu(name)) e.loop.PopupOpen = false;
     found->second(e);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 #include "script/Script.h"
+#include "script/SelectionTree.h"
 #include "sound/SoundCommands.h"
 #include "text/MessageWindow.h"
 #include "text/WindowImage.h"
@@ -43,6 +44,7 @@ bool startupRoutine(Engine& e) {
     readGlobalData(e);
     refreshSaveLoadControls(e);
     e.loop.StartPending = true;
+    loadSelectionTrees(e);
     e.nextTimerMs = e.platform.tickMs() + TimerPeriodMs;
     return true;
 }

@@ -207,7 +207,6 @@ void loadSelectionTrees(Engine& e) {
 }
 
 void openSelectionTree(Engine& e, const char* argument) {
-    loadSelectionTrees(e);
     SelectionTreeState& t = treeState(e);
     e.vars.S[4] = 1;
     t.pendingTarget.clear();

@@ -5,10 +5,10 @@ namespace orv {
 
 struct Engine;
 
-// Reads the trees from the auxiliary script "seltree" and the plates from "sys_tree";
-// only the first call reads them.
+// Reads the trees from the auxiliary script "seltree" and the plates from "sys_tree",
+// once at start-up; later calls change nothing.
 void loadSelectionTrees(Engine& engine);
-// `seltree N`: opens tree N with its first level laid out.
+// `seltree N`: opens tree N of those read at start-up with its first level laid out.
 void openSelectionTree(Engine& engine, const char* argument);
 void hoverSelectionTree(Engine& engine, int x, int y);
 // A left click with a leaf under the pointer calls the leaf's script.
