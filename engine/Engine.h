@@ -57,6 +57,7 @@ struct Engine {
     // Something was drawn to the picture area that the next refresh must show.
     bool pictureAreaChanged = false;
     Backlog backlog;
+    BacklogViewState backlogView;
     SoundState sound;
 
     // The picture-area images, all 800x600. Whoever draws on the picture area draws into

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/Engine.h"
+#include "graphics/Composition.h"
 
 namespace orv {
 
@@ -34,7 +35,7 @@ void storePage(Engine& e) {
     PageRingSlot& slot = log.PageRing[log.PageCounter % PageRingSize];
     for (int row = 0; row < TextGridRows; ++row)
         std::memcpy(slot.characters.data() + row * TextGridColumns, e.text.characters[row].data(), TextGridColumns);
-    slot.scene.clear();  // background and sprite names come with the scene composition
+    slot.scene = fitField(e.scene.CurrentBackgroundName + "," + e.scene.CurrentSpriteSpec, PageSceneSize);
     slot.overlayLevel = e.vars.S[23];
     slot.textMode = e.vars.S[150];
     slot.voices = e.script.PageVoiceList.substr(0, 255);

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+// The views that show the log keep their state beside it.
+#include "text/BacklogView.h"
+
 namespace orv {
 
 struct Engine;
@@ -14,10 +17,12 @@ struct Engine;
 constexpr int BacklogMaxLines = 200;
 constexpr int BacklogLineBytes = 70;
 constexpr int PageRingSize = 20;
+// The scene field of a page, NUL included: background name "," character list.
+constexpr int PageSceneSize = 128;
 
 struct PageRingSlot {
     std::array<uint8_t, 2000> characters{};
-    std::string scene;       // background name "," sprite spec, at most 127 bytes
+    std::string scene;       // background name "," character list, at most 127 bytes
     int32_t overlayLevel = 0;
     int32_t textMode = 0;
     std::string voices;      // at most 255 bytes
