@@ -137,20 +137,27 @@ void processPendingEvents(Engine& e) {
         e.loop.QuitRequested = true;
         if (e.loop.EffectInterruptible) e.loop.InterruptRequest = 1;
     }
+    runDueTimerTick(e);
+}
+
+void runDueTimerTick(Engine& e) {
     uint32_t now = e.platform.tickMs();
-    if (static_cast<int32_t>(now - e.nextTimerMs) >= 0) {
-        // Like a window-system timer, a late tick fires once rather than catching up.
-        e.nextTimerMs += TimerPeriodMs;
-        if (static_cast<int32_t>(now - e.nextTimerMs) >= 0) e.nextTimerMs = now + TimerPeriodMs;
-        Timer1Timer(e);
-    }
+    if (static_cast<int32_t>(now - e.nextTimerMs) < 0) return;
+    // Like a window-system timer, a late tick fires once rather than catching up.
+    e.nextTimerMs += TimerPeriodMs;
+    if (static_cast<int32_t>(now - e.nextTimerMs) >= 0) e.nextTimerMs = now + TimerPeriodMs;
+    Timer1Timer(e);
 }
 
 void runPass(Engine& e) {
     processPendingEvents(e);
     if (e.loop.WindowClosed) return;
-    if (runTimeIsOver(e) && e.loop.EngineMode != ModeScript) {
-        // Outside the script mode nothing acts on the quit; close directly.
+    const LoopState& loop = e.loop;
+    const bool passActsOnQuit =
+        loop.EngineMode == ModeScript && !loop.BacklogOpen && !loop.BusyEffect && loop.ConfirmKind == 0;
+    if (runTimeIsOver(e) && !passActsOnQuit) {
+        // Outside the script pass (another mode, the backlog, the panic picture, a
+        // question) nothing acts on the quit; close directly.
         closeMainWindow(e);
         return;
     }

@@ -16,6 +16,9 @@ void PBPaint(Engine& engine);
 // Delivers the pending input events and a due timer tick; used by the loop and by every
 // effect that waits.
 void processPendingEvents(Engine& engine);
+// Fires the 55 ms timer when it is due; processPendingEvents does this, and so does a
+// modal window of a port that runs a loop of its own, so that the music goes on.
+void runDueTimerTick(Engine& engine);
 // One turn of the loop: pending events and timer, then one pass.
 void runPass(Engine& engine);
 // Runs passes until the main window has closed.

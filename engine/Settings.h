@@ -10,6 +10,9 @@ namespace orv {
 
 struct Engine;
 
+// The settings dialog's page "戦闘設定", where its first opening lands.
+constexpr int SettingsDialogFirstPage = 4;
+
 constexpr const char* SettingsKey = "Software\\VORNHALDE";
 constexpr const char* SettingsSection = "KORDAVEN";
 
@@ -54,6 +57,9 @@ struct Settings {
     std::string PlayerName2;
     int32_t LastSaveSlot = 0;
     int32_t TxbgR = 0, TxbgG = 0, TxbgB = 0, TxbgA = 120;
+    // The page the settings dialog opens on: its first page at first, then the one last
+    // shown. Kept for the run only, never stored.
+    int32_t DialogPage = SettingsDialogFirstPage;
 };
 
 // The hero's default names, part of the game's own data.

@@ -26,6 +26,9 @@ constexpr const char* GameTitle = "Orvante";
 bool startupRoutine(Engine& e) {
     e.random.seed(e.options.seeded ? e.options.seed : static_cast<uint32_t>(std::time(nullptr)) ^ e.platform.tickMs());
     for (int i = 0; i < 200; ++i) e.vars.S[i] = 0;
+    // The full-screen text level of a rewound page starts at its default; scripts may
+    // change it.
+    e.vars.S[8] = 8;
     if (!fileExists("qv_data.kvt")) {
         showMessage(e, "ゲームデータを読み込めません。", "Error!", MessageIcon::Error, MessageButtons::Ok);
         e.loop.QuitRequested = true;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Settings.h"
 #include "platform/DialogModel.h"
 
 namespace orv {
@@ -17,7 +18,7 @@ struct Engine;
 class SettingsDialog final : public DialogModel {
 public:
     static constexpr int PageCount = 5;
-    static constexpr int BattlePage = 4;  // where the first opening lands
+    static constexpr int BattlePage = SettingsDialogFirstPage;
 
     // Opens on `page`, every control showing the value in effect.
     SettingsDialog(Engine& engine, int page);
@@ -33,6 +34,9 @@ public:
     void press(std::string_view name) override;
     void close() override { closed_ = true; }
     bool closed() const override { return closed_; }
+    // The engine's 55 ms timer goes on while the dialog is open, so that the music
+    // streams and fades; the script stays still, as the dialog holds the effect gate.
+    void idle() override;
 
     // An automation action: "set NAME VALUE", "press NAME", "page N" or "close" (verbs
     // in any case). Returns false when the action is not understood.
@@ -62,10 +66,10 @@ private:
 // first) and only those with a non-ASCII byte in their name, the Japanese-named faces.
 std::vector<std::string> selectableFonts(const std::vector<std::string>& familiesUtf8);
 
-// Runs the dialog on `engine`'s platform and applies what acts after it closes.
+// Runs the dialog on `engine`'s platform and applies what acts after it closes. The
+// engine's effect gate is held meanwhile: clicks and keys meant for the game are
+// dropped and the script stands still, while the timer goes on.
 void runSettingsDialog(Engine& engine);
-// The page the next opening of the dialog on `engine` shows.
-int nextSettingsDialogPage(const Engine& engine);
 // Hands an automation action to the settings dialog open on `engine`; false when none
 // is open or the action is not understood.
 bool deliverSettingsDialogAction(Engine& engine, std::string_view action);

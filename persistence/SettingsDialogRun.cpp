@@ -24,28 +24,7 @@ struct OpenDialog {
 };
 OpenDialog openDialog;
 
-// The dialog window lives as long as the program, so it keeps the page last shown
-// between openings. Tests start many engines in one process: the memory belongs to one
-// engine and its settings store.
-struct PageMemory {
-    const Engine* engine = nullptr;
-    std::string configDir;
-    int page = SettingsDialog::BattlePage;
-};
-PageMemory pageMemory;
-
-int pageToOpen(const Engine& e) {
-    if (pageMemory.engine != &e || pageMemory.configDir != e.store.configDir()) {
-        pageMemory = PageMemory{&e, e.store.configDir(), SettingsDialog::BattlePage};
-    }
-    return pageMemory.page;
-}
-
 void runFromEvents(Engine& e, SettingsDialog& dialog) {
-    // The dialog owns the engine as a modal window would: clicks and keys meant for the
-    // game are dropped, also when the dialog came from the menu rather than the toolbar.
-    bool busy = e.loop.BusyEffect;
-    e.loop.BusyEffect = true;
     while (!dialog.closed() && !e.loop.WindowClosed) {
         processPendingEvents(e);
         if (dialog.closed()) break;
@@ -53,7 +32,6 @@ void runFromEvents(Engine& e, SettingsDialog& dialog) {
         if (e.platform.runTimeOver()) dialog.close();
         else e.platform.sleepMs(DialogPollMs);
     }
-    e.loop.BusyEffect = busy;
 }
 
 int screenModeNow(const Engine& e) {
@@ -82,16 +60,21 @@ void rebuildTextLook(Engine& e) {
 }  // namespace
 
 void runSettingsDialog(Engine& e) {
-    SettingsDialog dialog(e, pageToOpen(e));
+    SettingsDialog dialog(e, e.settings.DialogPage);
     OpenDialog previous = openDialog;
     openDialog = {&e, &dialog};
+    // The dialog owns the engine as a modal window would, also when it came from the
+    // menu rather than the toolbar.
+    bool busy = e.loop.BusyEffect;
+    e.loop.BusyEffect = true;
     if (!e.platform.runModalDialog(dialog)) runFromEvents(e, dialog);
+    e.loop.BusyEffect = busy;
     openDialog = previous;
-    pageMemory.page = dialog.currentPage();
+    e.settings.DialogPage = dialog.currentPage();
     applySettingsAfterDialog(e, dialog.textLookChanged());
 }
 
-int nextSettingsDialogPage(const Engine& e) { return pageToOpen(e); }
+void SettingsDialog::idle() { runDueTimerTick(e_); }
 
 bool deliverSettingsDialogAction(Engine& e, std::string_view action) {
     if (openDialog.engine != &e || !openDialog.dialog) return false;

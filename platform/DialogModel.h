@@ -62,6 +62,12 @@ public:
     virtual void press(std::string_view name) = 0;
     virtual void close() = 0;
     virtual bool closed() const = 0;
+
+    // Called by a port that shows the dialog in a loop of its own, at least every 20 ms
+    // while the dialog is open, so that what runs on time behind it keeps running. It
+    // must not draw into the window. Ports that leave the dialog to the engine's own
+    // loop never call it.
+    virtual void idle() {}
 };
 
 }  // namespace orv

@@ -17,7 +17,9 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/WindowPlacement.h"
 #include "platform/sdl/ImGuiChrome.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/PictureFrame.h"
@@ -95,6 +97,7 @@ public:
     bool runModalDialog(DialogModel& model) override;
 
 private:
+    WindowPosition initialPosition(int left, int top);
     bool createRenderer();
     bool createTexture();
     void uploadChanges();
@@ -160,9 +163,9 @@ bool SdlPlatform::openWindow(std::string_view titleUtf8, int left, int top)
         return false;
     }
     const std::string title(titleUtf8);
-    const int x = left < 0 ? SDL_WINDOWPOS_CENTERED : left;
-    const int y = top < 0 ? SDL_WINDOWPOS_CENTERED : top;
-    window_ = SDL_CreateWindow(title.c_str(), x, y, WindowWidth, WindowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    const WindowPosition at = initialPosition(left, top);
+    window_ = SDL_CreateWindow(title.c_str(), at.left, at.top, WindowWidth, WindowHeight,
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window_ || !createRenderer() || !createTexture()) {
         std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
         closeWindow();
@@ -178,6 +181,22 @@ bool SdlPlatform::openWindow(std::string_view titleUtf8, int left, int top)
     visible_.markAllDirty();
     refresh();
     return true;
+}
+
+// The stored position unless it would leave the window off every display, as when a
+// second display is gone; centred on the first display otherwise.
+WindowPosition SdlPlatform::initialPosition(int left, int top)
+{
+    std::vector<Rect> usableAreas;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect area;
+        if (SDL_GetDisplayUsableBounds(display, &area) == 0)
+            usableAreas.push_back({area.x, area.y, area.w, area.h});
+    }
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(0, &screen) != 0)
+        return {left < 0 ? int(SDL_WINDOWPOS_CENTERED) : left, top < 0 ? int(SDL_WINDOWPOS_CENTERED) : top};
+    return placeWindow(left, top, WindowWidth, WindowHeight, {screen.x, screen.y, screen.w, screen.h}, usableAreas);
 }
 
 bool SdlPlatform::createRenderer()

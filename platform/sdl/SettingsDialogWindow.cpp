@@ -1,5 +1,6 @@
 // The dialog owns the window while it is open: input goes to ImGui alone, and a close
-// request closes the dialog rather than the game.
+// request closes the dialog rather than the game. The model's idle hook keeps running
+// between events.
 #include "platform/sdl/SettingsDialogWindow.h"
 
 #include <imgui.h>
@@ -17,6 +18,9 @@ using Kind = DialogControl::Kind;
 constexpr const char* PopupId = "###dialogwindow";
 constexpr float TintSliderHeight = 110;
 constexpr float SwatchSize = 48;
+// The model's idle hook runs this often at least, well within the engine's 55 ms tick.
+constexpr int IdleWaitMs = 10;
+constexpr Uint64 QuietFrameMs = 100;
 
 std::string labelOf(const DialogControl& c) { return c.caption + "##" + c.name; }
 
@@ -153,16 +157,23 @@ void runDialogWindow(SDL_Renderer* renderer, const Rect& picture, DialogModel& m
     // An auto-sized window is measured in its first frame and shown in the second.
     frame(renderer, picture, model, hooks, true);
     frame(renderer, picture, model, hooks, true);
+    Uint64 lastFrame = SDL_GetTicks64();
     while (!model.closed()) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 100)) {
+        const bool arrived = SDL_WaitEventTimeout(&event, IdleWaitMs) != 0;
+        if (arrived) {
             if (isCloseRequest(event)) model.close();
             else if (event.type == SDL_WINDOWEVENT && hooks.windowEvent) hooks.windowEvent(event.window);
             ImGui_ImplSDL2_ProcessEvent(&event);
         }
+        model.idle();
         // Every event gets a frame of its own, so that a press and its release fall in
-        // different frames, as ImGui needs to see a click.
-        frame(renderer, picture, model, hooks, false);
+        // different frames, as ImGui needs to see a click; without events a few frames a
+        // second keep the window alive.
+        if (arrived || SDL_GetTicks64() - lastFrame >= QuietFrameMs) {
+            frame(renderer, picture, model, hooks, false);
+            lastFrame = SDL_GetTicks64();
+        }
     }
     ImGui::GetIO().ClearInputKeys();
 }

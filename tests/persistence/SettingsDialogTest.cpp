@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/MainLoop.h"
+#include "engine/Startup.h"
 #include "persistence/SettingsDialog.h"
 #include "support/TestGame.h"
 
@@ -49,9 +54,10 @@ TEST(SettingsDialog, HeadlessRunDrivesTheDialogAndAppliesTheDeferredValuesAtClos
                   "200 dialog settings set RC_MODE 3\n"
                   "300 dialog settings set Delay 1\n"
                   "400 dialog settings set FontName IPA明朝\n"
+                  "450 dialog settings set FONTAA 1\n"
                   "500 dialog settings page 2\n"
                   "600 dialog settings close\n");
-    EXPECT_EQ(nextSettingsDialogPage(*run.engine), SettingsDialog::BattlePage);
+    EXPECT_EQ(run.engine->settings.DialogPage, SettingsDialog::BattlePage);
     run.runMs(1000);
     const Engine& e = *run.engine;
     EXPECT_EQ(e.settings.RcMode, 3);
@@ -59,7 +65,54 @@ TEST(SettingsDialog, HeadlessRunDrivesTheDialogAndAppliesTheDeferredValuesAtClos
     EXPECT_EQ(stored(e, "Delay"), 1);
     EXPECT_EQ(e.store.readText(SettingsKey, SettingsSection, "FontName", ""), "IPA明朝");
     EXPECT_EQ(e.glyphs.font.faceNameUtf8, "IPA明朝");
-    EXPECT_EQ(nextSettingsDialogPage(e), 2);  // reopens on the page last shown
+    // The drawing method is stored and refills the cache, but glyphs stay anti-aliased.
+    EXPECT_EQ(stored(e, "FONTAA"), 1);
+    const GlyphCell* kana = e.glyphs.cache.find(0x82A0);  // あ, filled ahead again
+    ASSERT_NE(kana, nullptr);
+    EXPECT_TRUE(std::any_of(kana->coverage.begin(), kana->coverage.end(), [](uint8_t v) { return v > 0 && v < 255; }));
+    EXPECT_EQ(e.settings.DialogPage, 2);  // reopens on the page last shown
+}
+
+// The game directory as the current one for the object's life, as a run needs it.
+struct InGameDirectory {
+    explicit InGameDirectory(const std::string& dir) : previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~InGameDirectory() { std::filesystem::current_path(previous); }
+    std::filesystem::path previous;
+};
+
+// A port that shows the dialog in a loop of its own for 550 ms, then closes it.
+class PortWithDialogLoop : public HeadlessPlatform {
+public:
+    bool runModalDialog(DialogModel& model) override {
+        for (int ms = 0; ms < 550; ms += 10) {
+            sleepMs(10);
+            model.idle();
+        }
+        model.close();
+        return true;
+    }
+};
+
+TEST(SettingsDialog, TheTimerTicksWhileAPortShowsTheDialogAndTheScriptStandsStill) {
+    TestGame game(Scripts{{"main", "あ%40い\n\\\n"}});
+    PortWithDialogLoop port;
+    InGameDirectory inGame(game.dir);
+    EngineOptions options;
+    options.configDir = game.configDir;
+    options.seeded = true;
+    Engine e(port, options);
+    ASSERT_TRUE(FormCreate(e));
+    for (int pass = 0; pass < 20 && e.loop.WaitTicks == 0; ++pass) runPass(e);
+    ASSERT_GT(e.loop.WaitTicks, 30);
+    const int32_t waitBefore = e.loop.WaitTicks, ticksBefore = e.loop.TickCount;
+    const int32_t lineBefore = e.script.LinePos;
+    runSettingsDialog(e);
+    EXPECT_EQ(e.loop.TickCount - ticksBefore, 10);  // 550 ms of 55 ms ticks
+    EXPECT_EQ(e.loop.WaitTicks, waitBefore);
+    EXPECT_EQ(e.script.LinePos, lineBefore);
+    EXPECT_FALSE(e.loop.BusyEffect);
 }
 
 TEST(SettingsDialog, DefaultResetsTheTintAndTheSlidersShowTheNegatedValues) {
