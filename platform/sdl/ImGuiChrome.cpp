@@ -194,6 +194,7 @@ bool ImGuiChrome::take(const SDL_Event& event, const ChromeLayout& layout, std::
 {
     if (!started_)
         return false;
+    pointer_.see(event);
     if (event.type == SDL_WINDOWEVENT) {
         ImGui_ImplSDL2_ProcessEvent(&event);
         return false;
@@ -267,6 +268,7 @@ void ImGuiChrome::draw(const ChromeLayout& layout, std::deque<InputEvent>& out)
     redrawWanted_ = false;
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    pointer_.apply();
     ImGui::NewFrame();
     if (layout.toolbarShown)
         drawToolbarBand(layout.band, toolbar_, out);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/sdl/ImGuiPointer.h"
 #include "platform/sdl/ToolbarBand.h"
 
 namespace orv {
@@ -83,6 +84,7 @@ private:
     };
 
     bool started_ = false;
+    ImGuiPointer pointer_;
     bool japanese_ = false;
     SDL_Window* window_ = nullptr;
     std::vector<ToolbarButton> toolbar_;

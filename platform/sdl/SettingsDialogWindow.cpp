@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "platform/sdl/ImGuiPointer.h"
+
 namespace orv {
 
 namespace {
@@ -136,10 +138,12 @@ void drawDialog(DialogModel& model, const Rect& picture, bool opening) {
     ImGui::EndPopup();
 }
 
-void frame(SDL_Renderer* renderer, const Rect& picture, DialogModel& model, const DialogWindowHooks& hooks, bool opening) {
+void frame(SDL_Renderer* renderer, const Rect& picture, DialogModel& model, const DialogWindowHooks& hooks,
+           const ImGuiPointer& pointer, bool opening) {
     if (hooks.drawBackground) hooks.drawBackground();
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    pointer.apply();
     ImGui::NewFrame();
     drawDialog(model, picture, opening);
     ImGui::Render();
@@ -155,8 +159,9 @@ bool isCloseRequest(const SDL_Event& event) {
 
 void runDialogWindow(SDL_Renderer* renderer, const Rect& picture, DialogModel& model, const DialogWindowHooks& hooks) {
     // An auto-sized window is measured in its first frame and shown in the second.
-    frame(renderer, picture, model, hooks, true);
-    frame(renderer, picture, model, hooks, true);
+    ImGuiPointer pointer;
+    frame(renderer, picture, model, hooks, pointer, true);
+    frame(renderer, picture, model, hooks, pointer, true);
     Uint64 lastFrame = SDL_GetTicks64();
     while (!model.closed()) {
         SDL_Event event;
@@ -165,13 +170,14 @@ void runDialogWindow(SDL_Renderer* renderer, const Rect& picture, DialogModel& m
             if (isCloseRequest(event)) model.close();
             else if (event.type == SDL_WINDOWEVENT && hooks.windowEvent) hooks.windowEvent(event.window);
             ImGui_ImplSDL2_ProcessEvent(&event);
+            pointer.see(event);
         }
         model.idle();
         // Every event gets a frame of its own, so that a press and its release fall in
         // different frames, as ImGui needs to see a click; without events a few frames a
         // second keep the window alive.
         if (arrived || SDL_GetTicks64() - lastFrame >= QuietFrameMs) {
-            frame(renderer, picture, model, hooks, false);
+            frame(renderer, picture, model, hooks, pointer, false);
             lastFrame = SDL_GetTicks64();
         }
     }
