@@ -15,6 +15,9 @@ constexpr int SettingsDialogFirstPage = 4;
 
 constexpr const char* SettingsKey = "Software\\VORNHALDE";
 constexpr const char* SettingsSection = "KORDAVEN";
+// Where `gameclr` counts the clears of the game.
+constexpr const char* ClearCountKey = "Software\\MIRESTOKE";
+constexpr const char* ClearCountSection = "tavo";
 
 struct Settings {
     int32_t Left = -1;  // window position; -1 centres the window
