@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # Start-up figures of the demo game on the headless platform, measured with GNU time:
-#   - the wall time from start to the first page typed (its first text row shown);
-#   - the peak resident memory of a run through the whole demo, clicking along.
-# The headless clock is virtual, so the first page is found as the shortest --run-ms
-# whose dump shows text in row 1 of the page (the demo opens with a named speaker, whose
-# name comes first); that run is then timed for real.
+#   - the wall time from start to the title screen (its click map open for the player);
+#   - the peak resident memory of a run from the title through the story, clicking along.
+# The headless clock is virtual, so the title is found as the shortest --run-ms whose
+# dump shows the title's click map open; that run is then timed for real.
 #
 #   bench/startup_figures.sh ORVANTE ORVANTE_TOOL [GAME_DIR]
 set -euo pipefail
 orvante=$1
 tool=$2
 game=$(realpath "${3:-$(dirname "$orvante")/demo-game}")
-first_page_target_ms=150
+title_target_ms=150
 memory_target_kib=$((64 * 1024))
 runs=5
 
@@ -24,9 +23,9 @@ headless() { # run-ms, extra arguments...
   "$orvante" --headless --game "$game" --config-dir "$work/config" --seed 1 --run-ms "$ms" "$@"
 }
 
-first_row_typed() { # run-ms
+title_shown() { # run-ms
   headless "$1" --dump-state "$work/dump.json" >/dev/null
-  python3 -c 'import json, sys; sys.exit(0 if json.load(open(sys.argv[1]))["TextGrid"][1] else 1)' "$work/dump.json"
+  python3 -c 'import json, sys; sys.exit(0 if json.load(open(sys.argv[1]))["SelectActive"] == 4 else 1)' "$work/dump.json"
 }
 
 # What GNU time's verbose report says on the line starting with the given text.
@@ -38,16 +37,16 @@ seconds_to_ms() { # [h:]m:ss.cc
   awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%d", s * 1000 + 0.5 }' <<<"$1"
 }
 
-# Typing only moves forward while no one clicks, so "row typed" holds from some point
-# on: a bisection finds the first virtual millisecond.
+# The title waits for the player, so once shown it stays: a bisection finds the first
+# virtual millisecond.
 low=0 high=1000
-until first_row_typed "$high"; do
+until title_shown "$high"; do
   low=$high high=$((high * 2))
-  [ "$high" -le 64000 ] || { echo "startup: the demo typed nothing within 64 s" >&2; exit 1; }
+  [ "$high" -le 64000 ] || { echo "startup: the demo showed no title within 64 s" >&2; exit 1; }
 done
 while [ $((high - low)) -gt 1 ]; do
   mid=$(((low + high) / 2))
-  if first_row_typed "$mid"; then high=$mid; else low=$mid; fi
+  if title_shown "$mid"; then high=$mid; else low=$mid; fi
 done
 
 walls=()
@@ -58,15 +57,25 @@ for _ in $(seq "$runs"); do
 done
 wall=$(printf '%s\n' "${walls[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
 
-# A click every 400 ms (virtual) for two minutes reads every page and takes the first
-# option of each choice.
-for t in $(seq 500 400 120000); do echo "$t click 400 300"; done >"$work/clicks.txt"
+# The start button, then for two minutes (virtual) a round of clicks every 400 ms that
+# turns the pages and picks something on each kind of choice: a plate of every list, the
+# lamp room's hotspots, and a story in the grandfather's tree (reached by moving there).
+{
+  echo "1500 move 560 396"; echo "1600 click 560 396"
+  t=2000
+  while [ "$t" -le 120000 ]; do
+    for event in "click 400 300" "click 140 365" "click 710 180" "click 640 380" "move 90 138" "move 230 138" \
+                 "move 231 139" "click 231 139" "click 400 214"; do
+      echo "$t $event"; t=$((t + 400))
+    done
+  done
+} >"$work/clicks.txt"
 /usr/bin/time -v -o "$work/time.txt" "$orvante" --headless --game "$game" --config-dir "$work/config" \
   --seed 1 --input "$work/clicks.txt" --run-ms 120000 >/dev/null
 peak_kib=$(time_field "$work/time.txt" 'Maximum resident set size')
 
 verdict() { [ "$1" -lt "$2" ] && echo "ok" || echo "OVER"; }
-printf 'startup: first page typed (%d ms of play): %d ms wall time, median of %d (target < %d ms) %s\n' \
-  "$high" "$wall" "$runs" "$first_page_target_ms" "$(verdict "$wall" "$first_page_target_ms")"
+printf 'startup: title shown (%d ms of play): %d ms wall time, median of %d (target < %d ms) %s\n' \
+  "$high" "$wall" "$runs" "$title_target_ms" "$(verdict "$wall" "$title_target_ms")"
 printf 'startup: peak memory through the demo: %.1f MiB (target < %d MiB) %s\n' \
   "$(awk "BEGIN { print $peak_kib / 1024 }")" $((memory_target_kib / 1024)) "$(verdict "$peak_kib" "$memory_target_kib")"

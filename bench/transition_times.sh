@@ -18,7 +18,9 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$work/src/scripts" "$work/src/pictures"
-cp "$here/../../demo/pictures/ACAPE_DUSK.png" "$here/../../demo/pictures/ACAPE_NIGHT.png" "$work/src/pictures/"
+# The demo's two backgrounds, as its build drew them beside the player.
+pictures="$(dirname "$orvante")/demo-src/pictures"
+cp "$pictures/ACAPE_DUSK.png" "$pictures/ACAPE_NIGHT.png" "$work/src/pictures/"
 {
   for kind in $(seq 0 24); do
     if [ $((kind % 2)) -eq 0 ]; then echo "*gra ACAPE_NIGHT $kind"; else echo "*gra ACAPE_DUSK $kind"; fi

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <set>
@@ -26,9 +27,13 @@ constexpr const char* NoVoiceNote = "note: no voice archive; voices not checked"
 
 // Where a command's argument begins in its line (prefix byte included), by opcode.
 enum Opcode {
-    Gra = 0, Voice = 2, Go = 3, Chain = 8, Spr = 10, If = 12, Call = 14, Grb = 19, Partsload = 23,
-    Bg = 26, Direct = 31, Ovr = 44, Se = 46, Seloop = 47,
+    Gra = 0, Music = 1, Voice = 2, Go = 3, Clickmap = 6, Chain = 8, Spr = 10, If = 12, Call = 14, Grb = 19,
+    Partsload = 23, Bg = 26, Seltree = 29, Direct = 31, Ovr = 44, Se = 46, Seloop = 47,
 };
+
+// The definition scripts that clickmap and seltree read their choices from.
+constexpr const char* MapScript = "MAP";
+constexpr const char* TreeScript = "SELTREE";
 
 bool isLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
@@ -136,12 +141,75 @@ struct Linter {
         }
     }
 
+    void checkMusic(const std::string& script, int line, const std::string& argument) {
+        int track = std::atoi(argument.c_str());
+        if (track > 0 && !archives.findMusic(track))
+            problem(script, line, "missing music track " + std::to_string(track));
+    }
+
+    // A map is found as the engine finds it: the first ':' followed by its name.
+    void checkClickMap(const std::string& script, int line, std::string name) {
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        auto definition = scripts.find(MapScript);
+        bool found = false;
+        if (definition != scripts.end()) {
+            const std::string text(definition->second.begin(), definition->second.end());
+            for (size_t at = text.find(':'); at != std::string::npos && !found; at = text.find(':', at + 1))
+                found = upperAscii(text.substr(at + 1, name.size())) == upperAscii(name);
+        }
+        if (!found) problem(script, line, "missing click map '" + sjisToUtf8(name) + "'");
+    }
+
+    void checkSelectionTree(const std::string& script, int line, const std::string& argument) {
+        int tree = std::atoi(argument.c_str());
+        if (tree < 0 || tree >= static_cast<int>(treeCount()))
+            problem(script, line, "missing selection tree " + std::to_string(tree));
+    }
+
+    // Trees are separated by "END" lines up to "ALLEND"; each entry's target is what a pick
+    // calls, so it is checked as a call's target is, on the definition's own line.
+    size_t treeCount() {
+        auto definition = scripts.find(TreeScript);
+        if (definition == scripts.end()) return 0;
+        size_t trees = 1;
+        forEachLine(definition->second, [&](int, const std::string& text) {
+            if (text == "END") ++trees;
+            return text != "ALLEND";
+        });
+        return trees;
+    }
+
+    void lintTreeTargets(const ScriptBytes& bytes) {
+        forEachLine(bytes, [&](int line, const std::string& text) {
+            if (text == "ALLEND") return false;
+            size_t first = text.find(',');
+            size_t second = first == std::string::npos ? first : text.find(',', first + 1);
+            std::string target = second == std::string::npos ? "" : text.substr(second + 1);
+            while (!target.empty() && target.back() == ' ') target.pop_back();
+            if (!target.empty()) checkTarget(TreeScript, line, target, false);
+            return true;
+        });
+    }
+
+    template <typename Visit>
+    static void forEachLine(const ScriptBytes& bytes, Visit visit) {
+        int line = 1;
+        for (size_t start = 0, i = 0; i <= bytes.size(); ++i) {
+            if (i < bytes.size() && bytes[i] != 0) continue;
+            if (!visit(line++, std::string(bytes.begin() + start, bytes.begin() + i))) return;
+            start = i + 1;
+        }
+    }
+
     void checkCommand(const std::string& script, int line, const std::string& text, int depth = 0) {
         if (text.size() < 2 || (text[0] != '*' && text[0] != '@') || depth > 2) return;
         int opcode = matchCommand(reinterpret_cast<const uint8_t*>(text.c_str()) + 1);
         auto argument = [&](size_t offset) { return offset < text.size() ? text.substr(offset) : std::string(); };
         switch (opcode) {
         case Go: checkLabel(script, line, argument(4)); break;
+        case Music: checkMusic(script, line, argument(7)); break;
+        case Clickmap: checkClickMap(script, line, argument(10)); break;
+        case Seltree: checkSelectionTree(script, line, argument(9)); break;
         case Chain: checkTarget(script, line, argument(7), false); break;
         case Call: checkTarget(script, line, argument(6), text.size() > 6 && text[6] == '$'); break;
         case If: {
@@ -198,14 +266,13 @@ struct Linter {
     }
 
     void lintScript(const std::string& name, const ScriptBytes& bytes) {
-        int line = 1;
-        size_t start = 0;
-        for (size_t i = 0; i <= bytes.size(); ++i) {
-            if (i < bytes.size() && bytes[i] != 0) continue;
-            checkLine(name, line, std::string(bytes.begin() + start, bytes.begin() + i));
-            ++line;
-            start = i + 1;
-        }
+        // The definition scripts hold data, not commands.
+        if (name == MapScript) return;
+        if (name == TreeScript) return lintTreeTargets(bytes);
+        forEachLine(bytes, [&](int line, const std::string& text) {
+            checkLine(name, line, text);
+            return true;
+        });
     }
 };
 

@@ -16,7 +16,9 @@ struct LintReport {
 };
 
 // Every label and script that go, if, chain and call jump to, and every picture and
-// sound the picture and sound commands and the [gra and [voice tags name, must exist.
+// sound the picture and sound commands and the [gra and [voice tags name, must exist;
+// so must the music tracks of music, the maps of clickmap (in "map"), the trees of
+// seltree and the scripts and labels their entries call (in "seltree").
 // Voices are not checked in a game that has no voice archive at all.
 LintReport lintGame(const ArchiveSet& archives);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the demo in the real SDL window under Xvfb, the way a person would: waits for the
-# first page, clicks through pages with xdotool, and checks screenshots of the window.
+# title, clicks its start button and then through pages with xdotool, and checks
+# screenshots of the window. ORVANTE_DISPLAY picks the display number to use.
 # Usage: real_window.sh ORVANTE ORVANTE_TOOL BUILD_DIR
 set -euo pipefail
 orvante=$1 tool=$2 build=$3
@@ -10,7 +11,7 @@ for program in Xvfb xdotool xwd python3; do
 done
 
 work=$(mktemp -d)
-display=":$((90 + RANDOM % 400))"
+display="${ORVANTE_DISPLAY:-:$((90 + RANDOM % 400))}"
 cleanup() {
   [ -n "${game_pid:-}" ] && kill -9 "$game_pid" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
@@ -36,6 +37,15 @@ shot() { xwd -root -silent >"$work/$1.xwd"; python3 "$here/xwd_tool.py" png "$wo
 lit() { python3 "$here/xwd_tool.py" lit "$work/$1.xwd" $((px + $2)) $((py + $3)) "$4" "$5"; }
 click() { xdotool mousemove $((px + $1)) $((py + $2)) click 1; sleep 0.6; }
 
+sleep 3
+shot title
+# The title's start button lights under the pointer: the plate turns from blue to amber.
+xdotool mousemove $((px + 560)) $((py + 396)); sleep 0.6
+shot title-lit
+lit_button=$(python3 "$here/xwd_tool.py" differ "$work/title.xwd" "$work/title-lit.xwd" $((px + 450)) $((py + 372)) 220 48)
+echo "start button pixels lit under the pointer: $lit_button"
+[ "$lit_button" -gt 500 ] || { echo "the title's start button did not light"; exit 1; }
+click 560 396
 sleep 3
 shot first
 text_pixels=$(lit first 50 480 700 110)

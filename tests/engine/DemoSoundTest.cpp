@@ -1,14 +1,11 @@
-// The demo game played through headless, clicked from its first page to its last: every
+// The demo game played headless from its title through the night of the storm: every
 // kind of sound the story asks for starts, in story order.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 
-#include "platform/Files.h"
-#include "support/TestGame.h"
+#include "engine/DemoPlayer.h"
 
 namespace orv::test {
 namespace {
@@ -22,29 +19,20 @@ testing::AssertionResult inOrder(const nlohmann::json& log, const std::vector<st
     return testing::AssertionFailure() << "missing \"" << wanted[next] << "\" (in order) in " << log.dump();
 }
 
-TEST(DemoSound, ClickingThroughTheDemoPlaysMusicVoicesEffectsAndTheRainLoop) {
-    const std::string game = ORVANTE_DEMO_GAME;
-    if (!std::filesystem::exists(game + "/qv_ogg1.kvt"))
+TEST(DemoSound, TheStormyNightPlaysMusicVoicesEffectsAndTheRainLoop) {
+    if (!std::filesystem::exists(std::string(ORVANTE_DEMO_GAME) + "/qv_ogg1.kvt"))
         GTEST_SKIP() << "the demo was built without voices (espeak-ng or oggenc missing)";
-    TempDir root;
-    const std::string config = root.path + "/config";
-    std::string output;
-    ASSERT_EQ(runProgram({ORVANTE_TOOL_BIN, "setup", "--config-dir", config, "--cd-dir", game + "/"}, &output), 0)
-        << output;
-    // Far more clicks than the story has pages, so the run ends on its last page.
-    std::string input;
-    for (int click = 1; click <= 40; ++click) input += std::to_string(click * 2500) + " click 400 300\n";
-    auto bytes = playHeadless(game, config, input, 110000, &output);
-    ASSERT_TRUE(bytes) << output;
-    const nlohmann::json state = nlohmann::json::parse(*bytes);
-
+    DemoCopy demo;
+    Player player(demo.game);
+    playPath(player, StormHeld);
+    if (HasFatalFailure()) return;
+    const nlohmann::json state = player.dump();
     EXPECT_TRUE(inOrder(state["Log"], {"music 1", "play voice V0001", "play se WAVE", "play voice V0002",
-                                       "play se THUNDER", "play loop RAIN", "play voice V0006", "play voice V0008"}));
+                                       "play se DOOR", "play se THUNDER", "play voice V0019", "play loop RAIN",
+                                       "play voice V0006", "play voice V0008", "play voice V0024"}));
     // The storm is over by the last page: the rain was stopped, the last voice is kept.
     EXPECT_EQ(state["LoopEffectName"], "");
-    EXPECT_EQ(state["LastVoiceName"], "V0008");
-    const auto& backlog = state["Backlog"];
-    EXPECT_NE(std::find(backlog.begin(), backlog.end(), "――第一話　おわり――"), backlog.end());
+    EXPECT_EQ(state["LastVoiceName"], "V0024");
 }
 
 }  // namespace

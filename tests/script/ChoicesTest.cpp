@@ -260,24 +260,5 @@ TEST(Choices, TheNoticePutsThePictureAreaBackAfterItsFades) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), area.pixels));
 }
 
-TEST(Choices, TheDemoLetsThePlayerChooseTheStorm) {
-    const std::string game = ORVANTE_DEMO_GAME;
-    TempDir root;
-    const std::string config = root.path + "/config";
-    std::string output;
-    ASSERT_EQ(runProgram({ORVANTE_TOOL_BIN, "setup", "--config-dir", config, "--cd-dir", game + "/"}, &output), 0)
-        << output;
-    for (bool storm : {false, true}) {
-        // Clicks through the pages in the middle of the picture; on the list, the first
-        // plate is a single tap (calm), the last one four taps (a storm).
-        std::string input;
-        for (int click = 1; click <= 40; ++click)
-            input += std::to_string(click * 2500) + " click 400 " + (storm ? "300" : "170") + "\n";
-        auto state = playHeadless(game, config, input, 110000, &output);
-        ASSERT_TRUE(state) << output;
-        EXPECT_EQ(state->find("play loop RAIN") != std::string::npos, storm) << (storm ? "storm" : "calm");
-    }
-}
-
 }  // namespace
 }  // namespace orv::test

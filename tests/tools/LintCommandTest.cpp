@@ -103,6 +103,24 @@ TEST(Lint, AGameWithoutVoicesHasItsVoicesLeftUnchecked) {
     EXPECT_EQ(output, expected + "note: no voice archive; voices not checked\n");
 }
 
+TEST(Lint, ReportsMissingTracksClickMapsTreesAndTreeTargets) {
+    TestGame game(Scripts{
+        {"main", "*music 1\n*music 2\n*music -100\n*clickmap ROOM\n*clickmap HALL\n*seltree 1\n*seltree 3\n"},
+        {"map", ":ROOM\n1\n*door,0,0,10,10\n"},
+        {"seltree", "first,1,sub:here\n second,2,gone\nEND\n\nthird,3,sub:nolabel\nALLEND\nlast,4,unread\n"},
+        {"sub", ":here\n*end\n"}});
+    writeNames(game.dir + "/qv_bgm.kvt", {"M01"});
+    std::string output;
+    int status = runProgram({ORVANTE_TOOL_BIN, "lint", "--game", game.dir, "--config-dir", game.configDir}, &output);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output,
+              "MAIN:2: missing music track 2\n"
+              "MAIN:5: missing click map 'HALL'\n"
+              "MAIN:7: missing selection tree 3\n"
+              "SELTREE:2: missing script 'gone'\n"
+              "SELTREE:5: missing label 'nolabel' in 'sub'\n");
+}
+
 TEST(Lint, TheDemoIsClean) {
     TempDir config;
     std::string output;

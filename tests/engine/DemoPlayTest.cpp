@@ -1,0 +1,127 @@
+// The demo game played from its title to each of its endings; each play ends back on
+// the title, which the state dump must show.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/DemoPlayer.h"
+#include "script/Choices.h"
+
+namespace orv::test {
+namespace {
+
+const Path Paths[] = {
+    {"calm night", 1, {Lens, OilCan, Logbook}, 1, 138, 138, 0, 0, 1, {"F014", "F015", "F016"}},
+    StormHeld,
+    {"lamp went out", 1, {OilCan, Logbook, Lens}, 3, 138, 168, 2, 1, 3, {"F010", "F014", "F015", "F016"}},
+};
+
+TEST(DemoPlay, EveryPathFromTheTitleReachesItsEndingAndReturnsToTheTitle) {
+    for (const Path& path : Paths) {
+        SCOPED_TRACE(path.name);
+        DemoCopy demo;
+        Player player(demo.game);
+        playPath(player, path);
+        if (HasFatalFailure()) return;
+        const nlohmann::json state = player.dump();
+        EXPECT_EQ(state["LoadedScriptName"], "TITLE");
+        EXPECT_EQ(state["CallDepth"], 0);
+        EXPECT_EQ(state["S"].value("S028", 0), 0);
+        EXPECT_EQ(state["V"].value("V020", 0), path.ending);
+        EXPECT_EQ(state["F"], nlohmann::json(path.flags));
+        EXPECT_EQ(state["LoopEffectName"], "") << "the rain stops with the night";
+        EXPECT_NE(state["Backlog"].dump().find("――第一話　おわり――"), std::string::npos);
+    }
+}
+
+TEST(DemoPlay, ASecondPlayFromTheTitleStartsAfresh) {
+    DemoCopy demo;
+    Player player(demo.game);
+    playPath(player, Paths[2]);
+    playPath(player, Paths[0]);
+    if (HasFatalFailure()) return;
+    const nlohmann::json state = player.dump();
+    EXPECT_EQ(state["V"].value("V020", 0), Paths[0].ending);
+    EXPECT_EQ(state["F"], nlohmann::json(Paths[0].flags));
+}
+
+TEST(DemoPlay, TheTitleAllowsNoSavingTheStoryDoesAndQuitQuits) {
+    DemoCopy demo;
+    Player player(demo.game);
+    ASSERT_TRUE(player.reach(ClickMap));
+    EXPECT_EQ(player.dump()["S"].value("S028", 0), 0);
+    player.click(StartX, StartY);
+    ASSERT_TRUE(player.reach(List));
+    EXPECT_EQ(player.dump()["S"].value("S028", 0), 1);
+    EXPECT_EQ(player.dump()["LoadedScriptName"], "CAPE");
+
+    DemoCopy second;
+    Player quitting(second.game, "0 answer ok\n");
+    ASSERT_TRUE(quitting.reach(ClickMap));
+    quitting.click(StartX, QuitY);
+    quitting.run.runMs(2000);
+    EXPECT_TRUE(quitting.e().loop.WindowClosed);
+}
+
+TEST(DemoPlay, TheTitleIsAlsoWhereTheMenuReturnsTo) {
+    // The menu's return to the title loads "STITLE", which must lead to the same title.
+    DemoCopy demo;
+    Player player(demo.game);
+    ASSERT_TRUE(player.reach(ClickMap));
+    player.click(StartX, StartY);
+    ASSERT_TRUE(player.reach(List));
+    returnToTitle(player.e());
+    ASSERT_TRUE(player.reach(ClickMap));
+    EXPECT_EQ(player.dump()["LoadedScriptName"], "TITLE");
+    EXPECT_EQ(player.dump()["S"].value("S028", 0), 0);
+}
+
+TEST(DemoPlay, TheDemoLetsThePlayerChooseTheStorm) {
+    // However Mina gets ready, the taps on the barometer alone decide whether the storm
+    // comes, and with it the rain.
+    for (int taps : {1, 2, 4}) {
+        SCOPED_TRACE(taps);
+        Path path = Paths[0];
+        path.taps = taps;
+        bool storm = taps >= 2;
+        DemoCopy demo;
+        Player player(demo.game);
+        ASSERT_TRUE(player.reach(ClickMap));
+        player.click(StartX, StartY);
+        player.pickFromList(2, path.spareCans);
+        for (const Spot& spot : path.looks) player.pickOnMap(spot.x, spot.y);
+        player.pickFromList(4, path.taps);
+        player.pickInTree(path.branchY, path.leafY);
+        if (storm) {
+            ASSERT_TRUE(player.reach(List));
+            EXPECT_EQ(player.dump()["LoopEffectName"], "RAIN");
+        }
+        EXPECT_EQ(player.dump()["F"].dump().find("F010") != std::string::npos, storm);
+    }
+}
+
+TEST(DemoPlay, TheProgramStartsOnTheTitleAndItsStartButtonBeginsTheStory) {
+    const std::string game = ORVANTE_DEMO_GAME;
+    TempDir root;
+    const std::string config = root.path + "/config";
+    std::string output;
+    ASSERT_EQ(runProgram({ORVANTE_TOOL_BIN, "setup", "--config-dir", config, "--cd-dir", game + "/"}, &output), 0)
+        << output;
+    auto title = playHeadless(game, config, "", 3000, &output);
+    ASSERT_TRUE(title) << output;
+    nlohmann::json state = nlohmann::json::parse(*title);
+    EXPECT_EQ(state["LoadedScriptName"], "TITLE");
+    EXPECT_EQ(state["SelectActive"], ClickMap);
+    EXPECT_EQ(state["S"].value("S028", 0), 0);
+
+    std::string input = "2000 move 560 396\n2100 click 560 396\n";
+    for (int at = 4000; at <= 16000; at += 2000) input += std::to_string(at) + " click 790 440\n";
+    auto story = playHeadless(game, config, input, 20000, &output);
+    ASSERT_TRUE(story) << output;
+    state = nlohmann::json::parse(*story);
+    EXPECT_EQ(state["LoadedScriptName"], "CAPE");
+    EXPECT_EQ(state["S"].value("S028", 0), 1);
+    EXPECT_EQ(state["SelectActive"], List) << "the question of the oil cans";
+}
+
+}  // namespace
+}  // namespace orv::test
