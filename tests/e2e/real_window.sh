@@ -13,6 +13,7 @@ done
 work=$(mktemp -d)
 display="${ORVANTE_DISPLAY:-:$((90 + RANDOM % 400))}"
 cleanup() {
+  if [ -n "${ORVANTE_SCREENSHOTS:-}" ]; then mkdir -p "$ORVANTE_SCREENSHOTS"; cp "$work"/*.png "$ORVANTE_SCREENSHOTS/" 2>/dev/null || true; fi
   [ -n "${game_pid:-}" ] && kill -9 "$game_pid" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
@@ -29,47 +30,118 @@ ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.
   "$orvante" --game "$build/demo-game" --config-dir "$work/config" >"$work/game.log" 2>&1 &
 game_pid=$!
 
-window=$(timeout 20 xdotool search --sync --name Orvante | head -1) || { echo "no window appeared"; cat "$work/game.log"; exit 1; }
+window=$(timeout 20 xdotool search --sync --name Orvante | head -1) || {
+  grep -q "has no window" "$work/game.log" && { echo "skipped: this build has no window"; exit 77; }
+  echo "no window appeared"; cat "$work/game.log"; exit 1
+}
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The picture area lies below the 24-pixel toolbar band.
 px=$X py=$((Y + 24))
 shot() { xwd -root -silent >"$work/$1.xwd"; python3 "$here/xwd_tool.py" png "$work/$1.xwd" "$work/$1.png"; }
 lit() { python3 "$here/xwd_tool.py" lit "$work/$1.xwd" $((px + $2)) $((py + $3)) "$4" "$5"; }
+differ() { python3 "$here/xwd_tool.py" differ "$work/$1.xwd" "$work/$2.xwd" $((px + $3)) $((py + $4)) "$5" "$6"; }
 click() { xdotool mousemove $((px + $1)) $((py + $2)) click 1; sleep 0.6; }
+key() { xdotool key --window "$window" "$1"; sleep 0.6; }
+expect() { # what, count, comparison, bound
+  echo "$1: $2"
+  [ "$2" "$3" "$4" ] || { echo "FAILED: $1 should be $3 $4"; exit 1; }
+}
+audio_bytes() { stat -c %s "$work/audio.raw" 2>/dev/null || echo 0; }
+audio_peak_from() { # byte offset: the loudest sample written since then
+  python3 -c 'import array, sys
+data = open(sys.argv[1], "rb").read()[int(sys.argv[2]) // 4 * 4:]
+samples = array.array("h", data[:len(data) // 2 * 2])
+print(max(map(abs, samples), default=0))' "$work/audio.raw" "$1"
+}
 
 sleep 3
 shot title
 # The title's start button lights under the pointer: the plate turns from blue to amber.
 xdotool mousemove $((px + 560)) $((py + 396)); sleep 0.6
 shot title-lit
-lit_button=$(python3 "$here/xwd_tool.py" differ "$work/title.xwd" "$work/title-lit.xwd" $((px + 450)) $((py + 372)) 220 48)
-echo "start button pixels lit under the pointer: $lit_button"
-[ "$lit_button" -gt 500 ] || { echo "the title's start button did not light"; exit 1; }
+expect "start button pixels lit under the pointer" "$(differ title title-lit 450 372 220 48)" -gt 500
 click 560 396
 sleep 3
 shot first
-text_pixels=$(lit first 50 480 700 110)
-echo "text pixels on the first page: $text_pixels"
-[ "$text_pixels" -gt 200 ] || { echo "the first page shows no text"; exit 1; }
+expect "text pixels on the first page" "$(lit first 50 480 700 110)" -gt 200
+expect "picture pixels changed by the first page's backgrounds" "$(differ title first 0 0 800 440)" -gt 100000
 
 click 400 300
 click 400 300
+sleep 1
 shot second
-changed=$(python3 "$here/xwd_tool.py" differ "$work/first.xwd" "$work/second.xwd" $((px + 50)) $((py + 480)) 700 110)
-echo "text pixels changed after two clicks: $changed"
-[ "$changed" -gt 200 ] || { echo "clicking did not advance the text"; exit 1; }
+expect "text pixels changed after two clicks" "$(differ first second 50 480 700 110)" -gt 200
+click 400 300
+sleep 1.5
+shot third
+expect "picture pixels changed by the grandfather stepping in" "$(differ second third 0 0 800 440)" -gt 5000
 
-# The music, voice and wave effect of the first pages reach the audio device: what the
-# disk driver wrote so far is not silence.
-if [ -e "$build/demo-game/qv_bgm.kvt" ]; then
-  peak=$(python3 -c 'import array, sys
-data = open(sys.argv[1], "rb").read()
-samples = array.array("h", data[:len(data) // 2 * 2])
-print(max(map(abs, samples), default=0))' "$work/audio.raw")
-  echo "audio peak after the clicks: $peak"
-  [ "$peak" -gt 1000 ] || { echo "the window played no sound"; exit 1; }
+# The next page asks how many cans of oil Mina bought: two plates centred on the
+# picture, 40 pixels apart, the list's top at 234 - 20 * 2. Clicks beside the plates
+# advance the text until the list shows and then pick nothing.
+plate_width=$(python3 -c 'import struct, sys
+data = open(sys.argv[1], "rb").read(24)
+print(struct.unpack(">I", data[16:20])[0] // 2)' "$build/demo-src/pictures/sys_sw.png")
+plate_x=$(((800 - plate_width) / 2)) list_top=194
+for _ in $(seq 8); do
+  click 790 440
+  sleep 0.8
+  shot choice
+  [ "$(differ third choice $((plate_x + 4)) $((list_top + 4)) $((plate_width - 8)) 72)" -gt 8000 ] && break
+done
+expect "pixels changed on the two plates" "$(differ third choice $((plate_x + 4)) $((list_top + 4)) $((plate_width - 8)) 72)" -gt 8000
+expect "pixels changed in the rows above the plates" "$(differ third choice $plate_x $((list_top - 30)) "$plate_width" 28)" -lt 50
+expect "pixels changed in the rows below the plates" "$(differ third choice $plate_x $((list_top + 84)) "$plate_width" 30)" -lt 50
+expect "pixels changed left of the plates" "$(differ third choice $((plate_x - 40)) $list_top 36 80)" -lt 50
+
+# Down moves the pointer onto the last option, which lights; Enter picks it.
+key Down
+shot hover
+expect "pixels lit on the second plate" "$(differ choice hover $plate_x $((list_top + 40)) "$plate_width" 40)" -gt 100
+expect "pixels changed on the first plate" "$(differ choice hover $plate_x $list_top "$plate_width" 40)" -lt 50
+before_voice=$(audio_bytes)
+key Return
+sleep 2.5
+shot picked
+expect "plate pixels left once picked" "$(differ third picked $plate_x $list_top "$plate_width" 80)" -lt 50
+expect "text pixels of Mina's answer" "$(differ choice picked 50 480 700 110)" -gt 200
+
+# Her answer is voiced: what the disk driver wrote since the pick is not silence.
+if [ -e "$build/demo-game/qv_ogg1.kvt" ]; then
+  expect "audio peak after the voice" "$(audio_peak_from "$before_voice")" -gt 1000
 fi
 
-if [ -n "${ORVANTE_SCREENSHOTS:-}" ]; then mkdir -p "$ORVANTE_SCREENSHOTS"; cp "$work"/*.png "$ORVANTE_SCREENSHOTS/"; fi
+# The same path played headless from an input file ends in the same state.
+cat >"$work/path.txt" <<'PATH'
+3000 move 560 396
+3100 click 560 396
+8000 click 790 440
+10000 click 790 440
+12000 click 790 440
+14000 key down
+14500 key enter
+PATH
+mkdir -p "$work/headless"
+"$tool" setup --config-dir "$work/headless" --cd-dir "$build/demo-game/"
+ASAN_OPTIONS=detect_leaks=0 "$orvante" --headless --game "$build/demo-game" --config-dir "$work/headless" \
+  --input "$work/path.txt" --run-ms 20000 --dump-state "$work/state.json" >"$work/headless.log" 2>&1 ||
+  { echo "the headless run failed"; cat "$work/headless.log"; exit 1; }
+python3 - "$work/state.json" <<'CHECK'
+import json, sys
+state = json.load(open(sys.argv[1]))
+problems = []
+def want(what, ok):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok: problems.append(what)
+want("the story runs in 'cape'", state["CurrentScriptName"] == "cape")
+want("the spare can was picked (F011)", state["F"] == ["F011"])
+want("a game is in progress (S028)", state["S"].get("S028") == 1)
+want("the grandfather's praise stands in the backlog",
+     "「えらいぞ。それでこそ灯台守の孫だ」" in state["Backlog"])
+want("his voice was the last one played", state["LastVoiceName"] == "V0012")
+want("the page waits for a click", state["TextWait"] != 0 and state["SelectActive"] == 0)
+sys.exit(1 if problems else 0)
+CHECK
+
 kill -0 "$game_pid" || { echo "the game ended by itself"; cat "$work/game.log"; exit 1; }
 echo "real window: ok"
