@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up figures of the demo game on the headless platform, measured with GNU time:
 #   - the wall time from start to the title screen (its click map open for the player);
+#   - the wall time from start to the first page typed, its start button clicked as soon
+#     as the title shows;
 #   - the peak resident memory of a run from the title through the story, clicking along.
 # The headless clock is virtual, so the title is found as the shortest --run-ms whose
 # dump shows the title's click map open; that run is then timed for real.
@@ -49,13 +51,39 @@ while [ $((high - low)) -gt 1 ]; do
   if title_shown "$mid"; then high=$mid; else low=$mid; fi
 done
 
-walls=()
-for _ in $(seq "$runs"); do
-  /usr/bin/time -v -o "$work/time.txt" "$orvante" --headless --game "$game" --config-dir "$work/config" \
-    --seed 1 --run-ms "$high" >/dev/null
-  walls+=("$(seconds_to_ms "$(time_field "$work/time.txt" 'Elapsed (wall clock) time')")")
+median_wall() { # run-ms, extra arguments...: the median wall time in ms of $runs runs
+  local ms=$1; shift
+  local walls=()
+  for _ in $(seq "$runs"); do
+    /usr/bin/time -v -o "$work/time.txt" "$orvante" --headless --game "$game" --config-dir "$work/config" \
+      --seed 1 --run-ms "$ms" "$@" >/dev/null
+    walls+=("$(seconds_to_ms "$(time_field "$work/time.txt" 'Elapsed (wall clock) time')")")
+  done
+  printf '%s\n' "${walls[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+}
+wall=$(median_wall "$high")
+
+# The first page: the start button clicked the moment the title shows, then the first
+# virtual millisecond at which the page has been typed up to its first wait.
+title_ms=$high
+printf '%d move 560 396\n%d click 560 396\n' "$title_ms" "$title_ms" >"$work/start.txt"
+page_typed() { # run-ms
+  headless "$1" --input "$work/start.txt" --dump-state "$work/dump.json" >/dev/null
+  python3 -c 'import json, sys
+state = json.load(open(sys.argv[1]))
+sys.exit(0 if state["TextWait"] != 0 and any(row.strip() for row in state["TextGrid"]) else 1)' "$work/dump.json"
+}
+low=$title_ms high=$((title_ms + 1000))
+until page_typed "$high"; do
+  low=$high high=$((high + 2000))
+  [ "$high" -le $((title_ms + 64000)) ] || { echo "startup: the demo typed no page within 64 s" >&2; exit 1; }
 done
-wall=$(printf '%s\n' "${walls[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+while [ $((high - low)) -gt 1 ]; do
+  mid=$(((low + high) / 2))
+  if page_typed "$mid"; then high=$mid; else low=$mid; fi
+done
+page_ms=$high
+page_wall=$(median_wall "$page_ms" --input "$work/start.txt")
 
 # The start button, then for two minutes (virtual) a round of clicks every 400 ms that
 # turns the pages and picks something on each kind of choice: a plate of every list, the
@@ -76,6 +104,8 @@ peak_kib=$(time_field "$work/time.txt" 'Maximum resident set size')
 
 verdict() { [ "$1" -lt "$2" ] && echo "ok" || echo "OVER"; }
 printf 'startup: title shown (%d ms of play): %d ms wall time, median of %d (target < %d ms) %s\n' \
-  "$high" "$wall" "$runs" "$title_target_ms" "$(verdict "$wall" "$title_target_ms")"
+  "$title_ms" "$wall" "$runs" "$title_target_ms" "$(verdict "$wall" "$title_target_ms")"
+printf 'startup: first page typed (%d ms of play): %d ms wall time, median of %d (target < %d ms) %s\n' \
+  "$page_ms" "$page_wall" "$runs" "$title_target_ms" "$(verdict "$page_wall" "$title_target_ms")"
 printf 'startup: peak memory through the demo: %.1f MiB (target < %d MiB) %s\n' \
   "$(awk "BEGIN { print $peak_kib / 1024 }")" $((memory_target_kib / 1024)) "$(verdict "$peak_kib" "$memory_target_kib")"
