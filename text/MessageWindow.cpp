@@ -178,6 +178,11 @@ void setSpeakerRow(Engine& e, std::string_view name) {
     size_t length = std::min<size_t>(name.size(), 99);
     std::memcpy(row.data(), name.data(), length);
     e.script.SpeakerName = std::string(name.substr(0, length));
+    // A second speaker on the same page takes the plate over: the name before goes, or
+    // the two would stand printed over each other.
+    constexpr Rect Plate{70, 452, 160, 32};
+    e.ScreenBuffer.copyFrom(windowState(e).WindowImage, {Plate.x, Plate.y - WindowTop, Plate.width, Plate.height},
+                            Plate.x, Plate.y);
     drawNamePlate(e.glyphs, e.ScreenBuffer, e.platform, e.script.SpeakerName, 0);
     e.pictureAreaChanged = true;
 }

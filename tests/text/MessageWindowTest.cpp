@@ -159,6 +159,24 @@ TEST(MessageWindow, RedrawDrawsEachCharacterInItsAttributeColour) {
     EXPECT_EQ(colourAt(e.ScreenBuffer, 74 + 5, 486 + 5), SceneColour) << "an empty page drew something";
 }
 
+TEST(MessageWindow, ASecondSpeakerTakesTheNamePlateOver) {
+    // Three characters wide, then one: nothing of the longer name may stay.
+    const std::string longName = "\x82\xA0\x82\xA0\x82\xA0", shortName = "\x82\xA0";
+    auto plateAfter = [](const std::vector<std::string>& names) {
+        WindowRun run;
+        Engine& e = run.engine;
+        composeWindowImage(e);
+        putWindowImage(e, false);
+        for (const std::string& name : names) setSpeakerRow(e, name);
+        Image plate(160, 32);
+        plate.copyFrom(e.ScreenBuffer, {70, 452, 160, 32}, 0, 0);
+        return plate;
+    };
+    const Image both = plateAfter({longName, shortName}), alone = plateAfter({shortName});
+    EXPECT_EQ(std::vector<uint8_t>(both.data(), both.data() + both.byteCount()),
+              std::vector<uint8_t>(alone.data(), alone.data() + alone.byteCount()));
+}
+
 // --- Window picture and cache -------------------------------------------------------------
 
 TEST(MessageWindow, TintGivesTheBodyTheTintColourAtItsOpacity) {
