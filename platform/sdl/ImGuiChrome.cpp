@@ -280,6 +280,14 @@ void ImGuiChrome::draw(const ChromeLayout& layout, std::deque<InputEvent>& out)
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
 
+void ImGuiChrome::drawBandBehind(const ChromeLayout& layout)
+{
+    if (!layout.toolbarShown)
+        return;
+    std::deque<InputEvent> ignored;
+    drawToolbarBand(layout.band, toolbar_, ignored);
+}
+
 void ImGuiChrome::drawMenu(std::deque<InputEvent>& out)
 {
     Menu& menu = *menu_;

@@ -44,6 +44,9 @@ public:
     bool started() const { return started_; }
     // True when a face with Japanese glyphs was found for the captions and texts.
     bool japanese() const { return japanese_; }
+    // The toolbar band, when shown, as items of a frame that another window (a modal
+    // dialog) owns: it is seen but takes no clicks.
+    void drawBandBehind(const ChromeLayout& layout);
     // The renderer lost its textures; the font atlas is uploaded again.
     void deviceReset();
 

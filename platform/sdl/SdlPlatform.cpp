@@ -541,6 +541,7 @@ bool SdlPlatform::runModalDialog(DialogModel& model)
         const SDL_Rect pictureRect{frame.picture.x, frame.picture.y, frame.picture.width, frame.picture.height};
         SDL_RenderCopy(renderer_, texture_, nullptr, &pictureRect);
     };
+    hooks.drawChrome = [this] { chrome_.drawBandBehind(chromeLayout()); };
     hooks.windowEvent = [this](const SDL_WindowEvent& window) {
         if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             active_ = true;

@@ -7,6 +7,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/sdl/ImGuiPointer.h"
@@ -20,6 +21,8 @@ using Kind = DialogControl::Kind;
 constexpr const char* PopupId = "###dialogwindow";
 constexpr float TintSliderHeight = 110;
 constexpr float SwatchSize = 48;
+// Where the dialog's top edge lies, as a share of the picture's height from its top.
+constexpr float DialogTop = 0.1f;
 // The model's idle hook runs this often at least, well within the engine's 55 ms tick.
 constexpr int IdleWaitMs = 10;
 constexpr Uint64 QuietFrameMs = 100;
@@ -122,30 +125,46 @@ void drawPages(DialogModel& model, bool selectModelPage) {
     ImGui::EndTabBar();
 }
 
-void drawDialog(DialogModel& model, const Rect& picture, bool opening) {
+// The dialog hangs from a fixed top, and `largest` is the size of the largest page shown
+// so far, which it never shrinks below again: its tabs stay where the player clicked
+// them, whichever page is taller.
+void drawDialog(DialogModel& model, const Rect& picture, bool opening, ImVec2& largest) {
     const std::string title = model.title() + PopupId;
     if (opening || !ImGui::IsPopupOpen(PopupId)) ImGui::OpenPopup(title.c_str());
-    ImGui::SetNextWindowPos(ImVec2(picture.x + picture.width / 2.0f, picture.y + picture.height / 2.0f), ImGuiCond_Always,
-                            ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(float(model.width()), float(model.height())),
-                                        ImVec2(float(picture.width), float(picture.height)));
+    ImGui::SetNextWindowPos(ImVec2(picture.x + picture.width / 2.0f, picture.y + picture.height * DialogTop),
+                            ImGuiCond_Always, ImVec2(0.5f, 0.0f));
+    const ImVec2 most(float(picture.width), float(picture.height));
+    const ImVec2 least(std::min(std::max(float(model.width()), largest.x), most.x),
+                       std::min(std::max(float(model.height()), largest.y), most.y));
+    ImGui::SetNextWindowSizeConstraints(least, most);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove
                                    | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse;
     if (!ImGui::BeginPopupModal(title.c_str(), nullptr, flags)) return;
     drawPages(model, opening);
     ImGui::Separator();
     if (ImGui::Button(model.closeCaption().c_str(), ImVec2(88, 0))) model.close();
+    // Measured after the first frame only: the auto-sized window is still empty in it.
+    if (!opening) {
+        const ImVec2 size = ImGui::GetWindowSize();
+        largest = ImVec2(std::max(largest.x, size.x), std::max(largest.y, size.y));
+    }
     ImGui::EndPopup();
 }
 
+struct DialogFrame {
+    ImGuiPointer pointer;
+    ImVec2 largest{0, 0};
+};
+
 void frame(SDL_Renderer* renderer, const Rect& picture, DialogModel& model, const DialogWindowHooks& hooks,
-           const ImGuiPointer& pointer, bool opening) {
+           DialogFrame& state, bool opening) {
     if (hooks.drawBackground) hooks.drawBackground();
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    pointer.apply();
+    state.pointer.apply();
     ImGui::NewFrame();
-    drawDialog(model, picture, opening);
+    if (hooks.drawChrome) hooks.drawChrome();
+    drawDialog(model, picture, opening, state.largest);
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     SDL_RenderPresent(renderer);
@@ -159,9 +178,9 @@ bool isCloseRequest(const SDL_Event& event) {
 
 void runDialogWindow(SDL_Renderer* renderer, const Rect& picture, DialogModel& model, const DialogWindowHooks& hooks) {
     // An auto-sized window is measured in its first frame and shown in the second.
-    ImGuiPointer pointer;
-    frame(renderer, picture, model, hooks, pointer, true);
-    frame(renderer, picture, model, hooks, pointer, true);
+    DialogFrame state;
+    frame(renderer, picture, model, hooks, state, true);
+    frame(renderer, picture, model, hooks, state, true);
     Uint64 lastFrame = SDL_GetTicks64();
     while (!model.closed()) {
         SDL_Event event;
@@ -170,14 +189,14 @@ void runDialogWindow(SDL_Renderer* renderer, const Rect& picture, DialogModel& m
             if (isCloseRequest(event)) model.close();
             else if (event.type == SDL_WINDOWEVENT && hooks.windowEvent) hooks.windowEvent(event.window);
             ImGui_ImplSDL2_ProcessEvent(&event);
-            pointer.see(event);
+            state.pointer.see(event);
         }
         model.idle();
         // Every event gets a frame of its own, so that a press and its release fall in
         // different frames, as ImGui needs to see a click; without events a few frames a
         // second keep the window alive.
         if (arrived || SDL_GetTicks64() - lastFrame >= QuietFrameMs) {
-            frame(renderer, picture, model, hooks, pointer, false);
+            frame(renderer, picture, model, hooks, state, false);
             lastFrame = SDL_GetTicks64();
         }
     }

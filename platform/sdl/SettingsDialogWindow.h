@@ -13,6 +13,9 @@ namespace orv {
 struct DialogWindowHooks {
     // Clears the renderer and draws the picture behind the dialog.
     std::function<void()> drawBackground;
+    // Draws the window's own ImGui items behind the dialog in each of its frames (the
+    // toolbar), so that they stay in sight; the dialog keeps the input.
+    std::function<void()> drawChrome;
     // Window events that arrive while the dialog is open (focus, size).
     std::function<void(const SDL_WindowEvent&)> windowEvent;
 };
