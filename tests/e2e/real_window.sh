@@ -46,6 +46,19 @@ expect() { # what, count, comparison, bound
   echo "$1: $2"
   [ "$2" "$3" "$4" ] || { echo "FAILED: $1 should be $3 $4"; exit 1; }
 }
+# Takes screenshots until two in a row show the same picture area (the click-wait icon's
+# corner left out), so that the checks wait for transitions and typing on a slow machine.
+settle() { # name, [seconds]
+  local deadline=$((SECONDS + ${2:-30}))
+  shot "$1"
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.4
+    mv "$work/$1.xwd" "$work/$1-before.xwd"
+    shot "$1"
+    [ "$(differ "$1-before" "$1" 0 0 700 600)" -eq 0 ] && return 0
+  done
+  echo "FAILED: the picture did not settle for '$1'"; exit 1
+}
 audio_bytes() { stat -c %s "$work/audio.raw" 2>/dev/null || echo 0; }
 audio_peak_from() { # byte offset: the loudest sample written since then
   python3 -c 'import array, sys
@@ -54,26 +67,23 @@ samples = array.array("h", data[:len(data) // 2 * 2])
 print(max(map(abs, samples), default=0))' "$work/audio.raw" "$1"
 }
 
-sleep 3
-shot title
+settle title
 # The title's start button lights under the pointer: the plate turns from blue to amber.
 xdotool mousemove $((px + 560)) $((py + 396)); sleep 0.6
 shot title-lit
 expect "start button pixels lit under the pointer" "$(differ title title-lit 450 372 220 48)" -gt 500
 click 560 396
-sleep 3
-shot first
+sleep 1
+settle first
 expect "text pixels on the first page" "$(lit first 50 480 700 110)" -gt 200
 expect "picture pixels changed by the first page's backgrounds" "$(differ title first 0 0 800 440)" -gt 100000
 
 click 400 300
 click 400 300
-sleep 1
-shot second
+settle second
 expect "text pixels changed after two clicks" "$(differ first second 50 480 700 110)" -gt 200
 click 400 300
-sleep 1.5
-shot third
+settle third
 expect "picture pixels changed by the grandfather stepping in" "$(differ second third 0 0 800 440)" -gt 5000
 
 # The next page asks how many cans of oil Mina bought: two plates centred on the
@@ -89,6 +99,7 @@ for _ in $(seq 8); do
   shot choice
   [ "$(differ third choice $((plate_x + 4)) $((list_top + 4)) $((plate_width - 8)) 72)" -gt 8000 ] && break
 done
+settle choice
 expect "pixels changed on the two plates" "$(differ third choice $((plate_x + 4)) $((list_top + 4)) $((plate_width - 8)) 72)" -gt 8000
 expect "pixels changed in the rows above the plates" "$(differ third choice $plate_x $((list_top - 30)) "$plate_width" 28)" -lt 50
 expect "pixels changed in the rows below the plates" "$(differ third choice $plate_x $((list_top + 84)) "$plate_width" 30)" -lt 50
@@ -96,13 +107,13 @@ expect "pixels changed left of the plates" "$(differ third choice $((plate_x - 4
 
 # Down moves the pointer onto the last option, which lights; Enter picks it.
 key Down
-shot hover
+settle hover
 expect "pixels lit on the second plate" "$(differ choice hover $plate_x $((list_top + 40)) "$plate_width" 40)" -gt 100
 expect "pixels changed on the first plate" "$(differ choice hover $plate_x $list_top "$plate_width" 40)" -lt 50
 before_voice=$(audio_bytes)
 key Return
-sleep 2.5
-shot picked
+sleep 1
+settle picked
 expect "plate pixels left once picked" "$(differ third picked $plate_x $list_top "$plate_width" 80)" -lt 50
 expect "text pixels of Mina's answer" "$(differ choice picked 50 480 700 110)" -gt 200
 
