@@ -100,7 +100,7 @@ void modeClick(Engine& e, MouseButton button, int x, int y) {
     case ModeRecollection: recollectionClick(e, right, x, y); break;
     case ModePageRewind:
         if (right) leavePageRewind(e);
-        else if (clickQuickBar(e)) {}
+        else if (button == MouseButton::Left) clickQuickBar(e);
         break;
     case ModeCardBattle: battleClick(e, right, x, y); break;
     case ModeStatusOverlay: closeStatusOverlay(e); break;
@@ -295,15 +295,15 @@ void skipWhileCtrlHeld(Engine& e) {
 
 // Moves the pointer to the previous or next option of an open choice list: from no
 // option (or the first) Up goes to the first, from no option (or the last) Down goes to
-// the last. Window-mode plates are 40 pixels apart; full-screen rows 28.
+// the last. The option the pointer is on is the lit one, so a pointer beside the plates
+// is on none. Window-mode plates are 40 pixels apart; full-screen rows 28.
 void moveToOption(Engine& e, bool down) {
     const ChoiceState& c = e.choices;
     if (c.OptionCount <= 0) return;
     bool fullScreen = e.loop.SelectActive == 2;
     int top = fullScreen ? 32 + 28 * e.text.TextRow : c.ListTop;
     int step = fullScreen ? 28 : 40;
-    int offset = e.loop.LastMouseY - top;
-    int current = offset >= 0 && offset < step * c.OptionCount ? offset / step : -1;
+    int current = c.OptionHover >= 1 && c.OptionHover <= c.OptionCount ? c.OptionHover - 1 : -1;
     int next;
     if (down) next = current < 0 || current == c.OptionCount - 1 ? c.OptionCount - 1 : current + 1;
     else next = current <= 0 ? 0 : current - 1;

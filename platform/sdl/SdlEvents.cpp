@@ -106,6 +106,10 @@ void appendKey(const SDL_KeyboardEvent& keyboard, bool down, std::deque<InputEve
     const Key key = engineKey(code);
     if (key == Key::None)
         return;
+    // Shift and Ctrl act while held and toggle on a press: the repeats of a held key
+    // would switch skip and auto on and off again.
+    if (keyboard.repeat && (key == Key::Shift || key == Key::Ctrl))
+        return;
     InputEvent event = makeEvent(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
     event.key = key;
     if (key == Key::Letter)

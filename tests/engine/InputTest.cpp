@@ -130,6 +130,10 @@ TEST(InputKeys, UpAndDownMoveThePointerThroughAChoiceList) {
         FormKeyDown(e, step.key);
         EXPECT_EQ(e.loop.LastMouseY, listTop + 40 * step.option + 20) << "option " << step.option;
     }
+    // Level with the first plate but beside it, the pointer is on no option.
+    PBMouseMove(e, 10, listTop + 20);
+    FormKeyDown(e, Key::Down);
+    EXPECT_EQ(e.loop.LastMouseY, listTop + 40 * 2 + 20) << "Down from no option goes to the last";
 }
 
 }  // namespace
