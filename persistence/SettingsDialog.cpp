@@ -40,6 +40,19 @@ bool parseNumber(std::string_view text, int& number) {
 
 const SettingsControlSpec* find(std::string_view name) { return findSettingsControl(name.data(), name.size()); }
 
+// Start-up holds a hand-edited switch as on or off and brings a level, a size or a tint
+// into its range; the control shows the value as the engine holds it, so that it shows
+// the value in effect. A radio group keeps the stored number, as the engine does.
+int shownValue(const SettingsControlSpec& c, int stored) {
+    switch (c.kind) {
+    case DialogControl::Kind::CheckBox: return stored != 0 ? 1 : 0;
+    case DialogControl::Kind::Slider:
+    case DialogControl::Kind::VerticalSlider:
+    case DialogControl::Kind::SpinBox: return std::clamp(stored, c.minimum, c.maximum);
+    default: return stored;
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> selectableFonts(const std::vector<std::string>& families) {
@@ -56,8 +69,8 @@ SettingsDialog::SettingsDialog(Engine& e, int page) : e_(e), page_(std::clamp(pa
     for (const SettingsControlSpec& c : settingsControls()) {
         if (!c.current) continue;
         int inEffect = c.current(e);
-        int shown = c.stored ? e.store.readInt(SettingsKey, SettingsSection, c.name, inEffect) : inEffect;
-        values_[c.name] = c.negated ? -shown : shown;
+        int stored = c.stored ? e.store.readInt(SettingsKey, SettingsSection, c.name, inEffect) : inEffect;
+        values_[c.name] = shownValue(c, c.negated ? -stored : stored);
     }
     fontName_ = e.store.readText(SettingsKey, SettingsSection, "FontName", sjisToUtf8(e.settings.FontName));
     fonts_ = selectableFonts(listFontFamilies());

@@ -51,6 +51,8 @@ void rebuildTextLook(Engine& e) {
     e.glyphs.font = FontSpec{sjisToUtf8(s.FontName), s.FontSize, s.FontBold};
     refillGlyphCache(e.glyphs);
     // Special screens draw themselves; only the scene with its window is redrawn here.
+    // The composed scene already holds the background and characters its names stand
+    // for, so it is redrawn as it stands rather than loaded again.
     if (e.loop.EngineMode == ModeScript && e.loop.SelectActive == 0) {
         updateScreen(e);
         PBPaint(e);

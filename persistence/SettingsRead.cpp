@@ -5,6 +5,11 @@
 
 namespace orv {
 
+// A hand-edited store may hold anything. A switch is held as on for any non-zero value,
+// so that a 2 cannot leave the music neither on nor off; levels, the font size and the
+// tint are brought into the ranges the dialog's controls offer, so that no blend, mixer
+// or rasteriser is handed a value it was not made for; a name is cut to its 64-byte
+// string variable.
 void readSettings(Engine& e) {
     Settings& s = e.settings;
     auto number = [&](const char* name, int fallback) { return e.store.readInt(SettingsKey, SettingsSection, name, fallback); };

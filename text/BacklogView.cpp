@@ -119,6 +119,8 @@ void openBacklog(Engine& e) {
     loadViewPicture(e, "sys_blVR2", view.replayLit);
     blendBar(view);
     view.ScrollOffset = 0;
+    // Nothing is lit on a fresh opening: a row lit when the list last closed must light
+    // again when the pointer comes back to it.
     view.ArrowHover = 0;
     view.HoverRow = 0;
     view.LastDragOffset = 0;

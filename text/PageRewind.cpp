@@ -43,7 +43,10 @@ void rebuildScene(Engine& e, const PageRingSlot& page) {
 void rebuildScreen(Engine& e, const PageRingSlot& page) {
     e.vars.S[150] = page.textMode;
     if (page.textMode != 0) {
-        scaleImage(e.SceneBuffer, e.ScreenBuffer, e.vars.S[8] * 16);
+        // S008 is the scripts' to set: a level past full stays full, and a huge one must
+        // not overflow on its way there.
+        const int level = int(std::clamp<int64_t>(int64_t(e.vars.S[8]) * 16, 0, 256));
+        scaleImage(e.SceneBuffer, e.ScreenBuffer, level);
     } else {
         e.ScreenBuffer.copyFrom(e.SceneBuffer, {0, 0, PictureWidth, PictureHeight}, 0, 0);
         composeWindowImage(e);

@@ -47,6 +47,28 @@ TEST(SettingsDialog, AChangeIsStoredAsTheControlAllowsAndActsAtOnce) {
     }
 }
 
+TEST(SettingsDialog, AHandEditedValueShowsAsTheEngineHoldsIt) {
+    struct Case {
+        const char* name;
+        const char* storedText;
+        int shown;
+    };
+    const Case cases[] = {
+        {"FONTSIZE", "40", 22},
+        {"Vol2", "-5000", -3000},
+        {"TXBG_R", "300", -255},  // the slider's position is the negated tint
+        {"Seen", "2", 1},
+        {"RC_MODE", "7", 7},      // a radio group keeps the stored number
+    };
+    TestGame game(Scripts{{"main", "=\n"}});
+    SettingsStore store(game.configDir);
+    for (const Case& c : cases) store.writeText(SettingsKey, SettingsSection, c.name, c.storedText);
+    EngineRun run(game);
+    SettingsDialog dialog(*run.engine, 0);
+    for (const Case& c : cases) EXPECT_EQ(dialog.value(c.name), c.shown) << c.name << "=" << c.storedText;
+    EXPECT_EQ(run.engine->settings.TxbgR, 255);
+}
+
 TEST(SettingsDialog, HeadlessRunDrivesTheDialogAndAppliesTheDeferredValuesAtClosing) {
     TestGame game(Scripts{{"main", "一頁目\n\\\n"}});
     EngineRun run(game,

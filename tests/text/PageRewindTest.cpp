@@ -1,6 +1,7 @@
 // Page rewind: how far back and forward it goes, and a rewound page as it looked.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,18 +52,20 @@ TEST(PageRewind, ARewoundPageShowsItsSceneAndItsTextInYellow) {
         const char* background;
         int textMode;
         uint32_t colour;
+        int32_t s008 = 8;
     };
     const Case cases[] = {
         {"solid g00 is red", "Sg00", 0, 0x0000FF},
         {"solid 000 is black", "S000", 0, 0x000000},
         {"a picture", "ABG", 0, 0xFF0000},
         {"text mode darkens by S008", "Sg00", 1, 0x00007F},
+        {"a huge S008 leaves the scene at full level", "Sg00", 1, 0x0000FF, INT32_MAX},
     };
     const uint8_t block[2] = {0x81, 0xA1};  // ■
     for (const Case& c : cases) {
         ViewRun v;
         Engine& e = v.e();
-        e.vars.S[8] = 8;
+        e.vars.S[8] = c.s008;
         e.scene.CurrentBackgroundName = c.background;
         e.vars.S[150] = c.textMode;
         const int row = c.textMode ? 0 : 1, column = c.textMode ? 0 : 2;
