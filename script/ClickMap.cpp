@@ -65,6 +65,8 @@ void readHotspot(Engine& e, const char* line, int option) {
     const char* comma = std::strchr(line, ',');
     size_t length = comma ? static_cast<size_t>(comma - line) : std::strlen(line);
     c.OptionText[option] = std::string(line, std::min<size_t>(length, OptionTextLimit - 1));
+    // The numbers are taken from this line only: a '#' hotspot without dx, dy must not
+    // borrow them from the next hotspot's line.
     int values[10] = {};
     int count = 0;
     for (const char* p = comma; p && *p == ',' && count < 10; p = std::strchr(p + 1, ','))

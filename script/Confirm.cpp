@@ -24,7 +24,7 @@ constexpr int BandHeight = 88;
 constexpr int AnswerTop = 44;  // within the band
 constexpr int YesX = 300;
 constexpr int NoX = 390;
-constexpr int AnswersWidth = 192;  // room for both words and their shadows
+constexpr int AnswersWidth = 192;  // from YesX: room for both words and their shadows
 constexpr int GreyText = 7;
 constexpr int YellowText = 4;
 
@@ -49,10 +49,9 @@ void darkenBand(Image& band) {
 // Draws both answers into the screen buffer's band, the one meant in yellow.
 void drawAnswers(Engine& e, bool yes) {
     const ChoiceState& c = e.choices;
-    int left = YesX - 12;
-    e.ScreenBuffer.copyFrom(c.confirmPlain, {left, AnswerTop, AnswersWidth, GlyphCellHeight}, left, BandTop + AnswerTop);
-    drawTextLeft(e.glyphs, utf8ToSjis("はい"), YesX - 12, e.ScreenBuffer, yes ? YellowText : GreyText, BandTop + AnswerTop);
-    drawTextLeft(e.glyphs, utf8ToSjis("いいえ"), NoX - 12, e.ScreenBuffer, yes ? GreyText : YellowText, BandTop + AnswerTop);
+    e.ScreenBuffer.copyFrom(c.confirmPlain, {YesX, AnswerTop, AnswersWidth, GlyphCellHeight}, YesX, BandTop + AnswerTop);
+    drawTextLeft(e.glyphs, utf8ToSjis("はい"), YesX, e.ScreenBuffer, yes ? YellowText : GreyText, BandTop + AnswerTop);
+    drawTextLeft(e.glyphs, utf8ToSjis("いいえ"), NoX, e.ScreenBuffer, yes ? GreyText : YellowText, BandTop + AnswerTop);
 }
 
 std::string questionFor(int kind) {
@@ -72,8 +71,7 @@ void AskConfirm(Engine& e, std::string_view question, int kind) {
     refreshSaveLoadControls(e);
     c.confirmPlain = c.confirmBackup;
     darkenBand(c.confirmPlain);
-    int centreOffset = 6 * 2;  // centred text starts one byte column right of xc
-    drawTextCentred(e.glyphs, question, PictureWidth / 2 - centreOffset, c.confirmPlain, 0, 12);
+    drawTextCentred(e.glyphs, question, PictureWidth / 2, c.confirmPlain, 0, 12);
     c.ConfirmAnswer = false;
     e.loop.ConfirmKind = kind;
     e.ScreenBuffer.copyFrom(c.confirmPlain, {0, 0, PictureWidth, BandHeight}, 0, BandTop);
@@ -171,6 +169,18 @@ void showNoticeLevel(Engine& e, const Image& band, const Image& banner, int leve
     e.platform.refresh();
 }
 
+// The level goes by 16 for every period that has passed, so a late frame shortens the
+// fade instead of stretching it.
+void fadeNotice(Engine& e, const Image& band, const Image& banner, bool in) {
+    startFrameClock(e);
+    for (int step = 0;;) {
+        int level = std::min(16 * step, 256);
+        showNoticeLevel(e, band, banner, in ? level : 256 - level);
+        if (level == 256) return;
+        step += static_cast<int>(waitFrame(e, NoticeFadePeriodMs));
+    }
+}
+
 }  // namespace
 
 void ShowNotice(Engine& e, std::string_view textUtf8, uint32_t holdMs) {
@@ -183,17 +193,9 @@ void ShowNotice(Engine& e, std::string_view textUtf8, uint32_t holdMs) {
     for (int row = 0; row < NoticeHeight; ++row)
         std::copy_n(area.row(NoticeTop + row), band.bytesPerRow(), band.row(row));
     Image banner = buildBanner(e, band, textUtf8);
-    startFrameClock(e);
-    for (int level = 0; level <= 256; level += 16) {
-        showNoticeLevel(e, band, banner, level);
-        waitFrame(e, NoticeFadePeriodMs);
-    }
+    fadeNotice(e, band, banner, true);
     waitUntil(e, e.platform.tickMs() + holdMs);
-    startFrameClock(e);
-    for (int level = 256; level >= 0; level -= 16) {
-        showNoticeLevel(e, band, banner, level);
-        waitFrame(e, NoticeFadePeriodMs);
-    }
+    fadeNotice(e, band, banner, false);
     e.platform.copyToPictureArea(band.view(), {0, 0, PictureWidth, NoticeHeight}, 0, NoticeTop);
     e.platform.refresh();
     e.loop.BusyEffect = wasBusy;

@@ -3,11 +3,13 @@
 #include "script/SelectionTree.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "engine/Engine.h"
+#include "graphics/Blend.h"
 #include "graphics/PictureLoader.h"
 #include "platform/TextCodec.h"
 #include "platform/TextDrawing.h"
@@ -74,14 +76,16 @@ void drawRow(Engine& e, int level, int row, const TreeEntry& entry, Look look) {
     e.ScreenBuffer.copyFrom(e.SceneBuffer, {x, y, PlateWidth, PlateHeight}, x, y);
     if (sheetUsable(t.sheet)) {
         int plate = look == Look::Highlighted ? 2 : 0;
+        std::array<uint8_t, 3 * PlateWidth> dimmed;
         for (int r = 0; r < PlateHeight; ++r) {
             uint8_t* out = e.ScreenBuffer.row(y + r) + 3 * x;
-            const uint8_t* colour = stripRow(t.sheet, plate, r);
             const uint8_t* mask = stripRow(t.sheet, plate + 1, r);
-            for (int i = 0; i < 3 * PlateWidth; ++i) {
-                int m = look == Look::Dimmed ? mask[i] / 2 : mask[i];
-                out[i] = static_cast<uint8_t>((out[i] * (255 - m) + colour[i] * m) >> 8);
+            if (look == Look::Dimmed) {
+                for (int i = 0; i < 3 * PlateWidth; ++i) dimmed[i] = static_cast<uint8_t>(mask[i] / 2);
+                mask = dimmed.data();
             }
+            // Where the mask is clear the scene stays exactly as it was around the plate.
+            maskBlendRow(out, stripRow(t.sheet, plate, r), 3 * PlateWidth / 8, mask, out);
         }
     }
     TextStyle style;
@@ -246,12 +250,20 @@ void pickTreeLeaf(Engine& e) {
     if (t.pendingTarget.empty()) return;
     PlaySoundUnlessSkipping(e, "SSE01");
     e.ScreenBuffer.copyFrom(e.SceneBuffer, {26, ColumnTop, 544, 270}, 26, ColumnTop);
-    // The leaf's target is performed exactly as a script's own `call` would be.
-    std::string line = "*call " + t.pendingTarget.substr(0, LineBufferSize - 8);
+    // The leaf's script is called as a script's own `call` would call it, but its label
+    // is looked for only in that script once it is loaded: a leaf whose script is missing
+    // must not send the running script to a label of the same name.
+    std::string target = t.pendingTarget.substr(0, LineBufferSize - 8);
+    t.pendingTarget.clear();
+    size_t cut = target.find_first_of(" :", 1);
+    std::string label = cut != std::string::npos && target[cut] == ':' ? target.substr(cut + 1) : "";
+    std::string line = "*call " + target.substr(0, cut);
     std::vector<uint8_t> buffer(line.begin(), line.end());
     buffer.push_back(0);
-    t.pendingTarget.clear();
+    int32_t depth = e.script.CallDepth;
     commandCall(e, buffer.data());
+    if (e.script.CallDepth > depth && !label.empty() && !JumpToLabel(e, label))
+        scriptWarning(e, "missing label '" + label + "'");
     e.platform.copyToPictureArea(e.SceneBuffer.view(), {26, ColumnTop, 544, 240}, 26, ColumnTop);
     e.pictureAreaChanged = true;
     e.loop.SelectActive = 0;

@@ -92,10 +92,12 @@ Image questionBand(Engine& e, const Image& scene, const std::string& question, i
         for (int i = 0; i < band.bytesPerRow(); ++i)
             band.row(row)[i] = static_cast<uint8_t>(band.row(row)[i] * factor / 256);
     }
+    // Every character stands 12 pixels right of the left-aligned position per byte
+    // index from 1, and a centred text's middle 12 pixels right of its centre.
     int length = static_cast<int>(question.size());
-    drawTextLeft(e.glyphs, question, PictureWidth / 2 - 6 * length - 12, band, 0, 12);
-    drawTextLeft(e.glyphs, sjis("はい"), 300 - 12, band, yesColour, 44);
-    drawTextLeft(e.glyphs, sjis("いいえ"), 390 - 12, band, noColour, 44);
+    drawTextLeft(e.glyphs, question, PictureWidth / 2 - 6 * length, band, 0, 12);
+    drawTextLeft(e.glyphs, sjis("はい"), 300, band, yesColour, 44);
+    drawTextLeft(e.glyphs, sjis("いいえ"), 390, band, noColour, 44);
     return band;
 }
 
@@ -225,6 +227,26 @@ TEST(ChoiceScreens, EveryChoiceStopsSkipAndAutoWhenTheSettingAsks) {
             EXPECT_EQ(e.loop.Skipping, !breakOnSelect) << name;
             EXPECT_EQ(e.vars.S[26], breakOnSelect ? 0 : 3) << name;
         }
+}
+
+// Every refresh takes 30 ms, so each 20 ms period of a fade ends late.
+class SlowRefreshPlatform : public RecordingPlatform {
+public:
+    void refresh() override {
+        RecordingPlatform::refresh();
+        sleepMs(30);
+    }
+};
+
+TEST(ChoiceScreens, ANoticeFadeSkipsTheLevelsOfLateFrames) {
+    ChoiceGame game(Scripts{{"main", "Hello\n=\n"}});
+    PlatformRun<SlowRefreshPlatform> run(game);
+    run.start();
+    size_t before = run.platform.frames.size();
+    ShowNotice(*run.engine, "ロードしました", 100);
+    // Two periods pass between frames: levels 0, 32, ..., 256 in and out again, then the
+    // band put back.
+    EXPECT_EQ(run.platform.frames.size() - before, 9u + 9u + 1u);
 }
 
 }  // namespace

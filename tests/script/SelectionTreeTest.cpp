@@ -14,38 +14,54 @@ namespace {
 constexpr int StripWidth = 136;
 constexpr int StripHeight = 30;
 
+constexpr int RowEndFrom = StripWidth - 16;  // the caption-free right end of a plate
+
 // "sys_tree": normal plate, normal mask, lit plate, lit mask side by side. The masks are
-// never 0, so every byte of a plate's place is the plain weighted blend.
-Image treeSheet() {
+// never 0, so every byte of a plate's place is the plain weighted blend; with `clearEnds`
+// the masks' right ends are 1 (normal) and 0 (lit), so that only the normal look blends
+// there.
+Image treeSheet(bool clearEnds = false) {
     Image sheet(4 * StripWidth, StripHeight);
     const uint32_t strips[4] = {0x2040C0, 0xA0A0A0, 0xC04020, 0xF0F0F0};
     for (int k = 0; k < 4; ++k) sheet.fill({k * StripWidth, 0, StripWidth, StripHeight}, strips[k]);
+    if (clearEnds) {
+        sheet.fill({StripWidth + RowEndFrom, 0, 16, StripHeight}, 0x010101);
+        sheet.fill({3 * StripWidth + RowEndFrom, 0, 16, StripHeight}, 0x000000);
+    }
     return sheet;
 }
 
 enum class Look { Normal, Highlighted, Dimmed };
 
 // The scene under a plate blended with it by `look`, for the caption-free right end of
-// row `row` in column `level`, compared with what the picture area shows.
-bool rowEndLooks(Engine& e, PixelView area, int level, int row, Look look) {
-    const Image sheet = treeSheet();
+// row `row` in column `level`, compared with what the picture area shows. A group of
+// 8 bytes whose mask bytes are all 0 keeps the scene exactly.
+bool rowEndLooks(Engine& e, PixelView area, int level, int row, Look look, const Image& sheet = treeSheet()) {
     int plate = look == Look::Highlighted ? 2 : 0;
     int x0 = 26 + StripWidth * level, y0 = 123 + StripHeight * row;
     for (int y = 0; y < StripHeight; ++y)
-        for (int x = StripWidth - 16; x < StripWidth; ++x)
-            for (int b = 0; b < 3; ++b) {
-                int scene = e.SceneBuffer.row(y0 + y)[3 * (x0 + x) + b];
-                int colour = sheet.row(y)[3 * (plate * StripWidth + x) + b];
-                int mask = sheet.row(y)[3 * ((plate + 1) * StripWidth + x) + b];
-                if (look == Look::Dimmed) mask /= 2;
-                if (area.row(y0 + y)[3 * (x0 + x) + b] != ((scene * (255 - mask) + colour * mask) >> 8)) return false;
+        for (int group = 3 * RowEndFrom; group < 3 * StripWidth; group += 8) {
+            int masks[8];
+            bool clear = true;
+            for (int i = 0; i < 8; ++i) {
+                masks[i] = sheet.row(y)[3 * (plate + 1) * StripWidth + group + i];
+                if (look == Look::Dimmed) masks[i] /= 2;
+                clear = clear && masks[i] == 0;
             }
+            for (int i = 0; i < 8; ++i) {
+                int scene = e.SceneBuffer.row(y0 + y)[3 * x0 + group + i];
+                int colour = sheet.row(y)[3 * plate * StripWidth + group + i];
+                int expected = clear ? scene : (scene * (255 - masks[i]) + colour * masks[i]) >> 8;
+                if (area.row(y0 + y)[3 * x0 + group + i] != expected) return false;
+            }
+        }
     return true;
 }
 
 struct TreeRun {
-    TreeRun(const std::string& tree, const std::vector<int>& flags)
-        : game(Scripts{{"main", "*seltree 0\n=\n"}, {"seltree", tree}}, {{"sys_tree", treeSheet()}}), run(game) {
+    TreeRun(const std::string& tree, const std::vector<int>& flags, const Image& sheet = treeSheet(),
+            const Scripts& scripts = {{"main", "*seltree 0\n=\n"}})
+        : game(withTree(scripts, tree), {{"sys_tree", sheet}}), run(game) {
         run.start([&](Engine& e) {
             // A scene on show, as a tree opens over one.
             e.SceneBuffer = patternImage(PictureWidth, PictureHeight, 4);
@@ -53,6 +69,10 @@ struct TreeRun {
             e.platform.copyToPictureArea(e.SceneBuffer.view(), {0, 0, PictureWidth, PictureHeight}, 0, 0);
             for (int flag : flags) e.vars.T.set(flag, true);
         });
+    }
+    static Scripts withTree(Scripts scripts, const std::string& tree) {
+        scripts["seltree"] = tree;
+        return scripts;
     }
     Engine& e() { return *run.engine; }
     ChoiceGame game;
@@ -127,6 +147,50 @@ TEST(SelectionTree, ABranchWithEveryChildHiddenOpensAnEmptyColumn) {
     EXPECT_EQ(t.pendingTarget, "harbour");
     EXPECT_TRUE(rowEndLooks(e, area, 0, 0, Look::Normal));
     EXPECT_TRUE(rowEndLooks(e, area, 0, 1, Look::Highlighted)) << "the leaf under the pointer is lit";
+}
+
+TEST(SelectionTree, AClearMaskLeavesTheSceneExactlyInEveryLook) {
+    const Image sheet = treeSheet(true);
+    TreeRun tree("Town,0,\n Shop,0,shop\nHarbour,0,harbour\nALLEND\n", {0}, sheet);
+    Engine& e = tree.e();
+    PixelView area = tree.run.platform.pictureArea();
+    EXPECT_TRUE(rowEndLooks(e, area, 0, 1, Look::Normal, sheet)) << "a mask of 1 still blends";
+    EXPECT_FALSE(sameRect(area, 26 + RowEndFrom, 153, 16, StripHeight, e.SceneBuffer.view()));
+    PBMouseMove(e, 90, 138);  // on the branch: its sibling is dimmed, the mask halved to 0
+    EXPECT_TRUE(sameRect(area, 26 + RowEndFrom, 153, 16, StripHeight, e.SceneBuffer.view())) << "dimmed";
+    PBMouseMove(e, 90, 168);  // on the leaf: lit, its mask 0
+    EXPECT_TRUE(sameRect(area, 26 + RowEndFrom, 153, 16, StripHeight, e.SceneBuffer.view())) << "highlighted";
+}
+
+TEST(SelectionTree, ALeafWhoseScriptIsMissingLeavesTheScriptWhereItWas) {
+    struct Case {
+        const char* name;
+        const char* target;
+        int32_t v1, v2;  // V001 is set only at a label ":buy", V002 only after the tree
+        int32_t callDepth;
+        const char* scriptName;
+    } cases[] = {
+        {"script and label there", "shop:buy", 9, 0, 1, "shop"},
+        {"script missing, label in the running script", "nowhere:buy", 0, 1, 0, "main"},
+        {"script missing, no label", "nowhere", 0, 1, 0, "main"},
+    };
+    for (const Case& k : cases) {
+        Scripts scripts = {{"main", "*seltree 0\n!V002=1\n=\n:buy\n!V001=9\n=\n"},
+                           {"shop", "!V001=5\n=\n:buy\n!V001=9\n=\n"}};
+        TreeRun tree("Leaf,0," + std::string(k.target) + "\nALLEND\n", {0}, treeSheet(), scripts);
+        Engine& e = tree.e();
+        ASSERT_EQ(e.loop.SelectActive, 6) << k.name;
+        PBMouseMove(e, 90, 138);
+        e.loop.ClickDebounce = 0;
+        PBMouseDown(e, MouseButton::Left, 90, 138);
+        EXPECT_EQ(e.loop.SelectActive, 0) << k.name << ": the choice closes";
+        EXPECT_TRUE(sameRect(tree.run.platform.pictureArea(), 26, 123, 544, 240, e.SceneBuffer.view())) << k.name;
+        tree.run.start();
+        EXPECT_EQ(e.vars.V[1], k.v1) << k.name;
+        EXPECT_EQ(e.vars.V[2], k.v2) << k.name;
+        EXPECT_EQ(e.script.CallDepth, k.callDepth) << k.name;
+        EXPECT_EQ(e.script.CurrentScriptName, k.scriptName) << k.name;
+    }
 }
 
 }  // namespace
