@@ -14,6 +14,7 @@
 #include "graphics/FrameClock.h"
 #include "graphics/Image.h"
 #include "graphics/SceneState.h"
+#include "persistence/GlobalData.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
 #include "script/ChoiceState.h"
@@ -59,6 +60,7 @@ struct Engine {
     Backlog backlog;
     BacklogViewState backlogView;
     SoundState sound;
+    GlobalProgress progress;  // viewer and recollection flags, record slots (kept in "save0.dat", "kaiso.dat")
 
     // The picture-area images, all 800x600. Whoever draws on the picture area draws into
     // ScreenBuffer and copies the changed rectangle to the visible area.
@@ -73,6 +75,7 @@ struct Engine {
     FrameClock frameClock;
     // The next presentation waits for a later one (set by `grb `, cleared by `gra `).
     bool HoldPresent = false;
+    std::array<uint8_t, 1024> SaveReservedBlock{};  // kept in save slots only; nothing reads it
 
     uint32_t nextTimerMs = 0;  // when the 55 ms timer fires next
     uint32_t startTickMs = 0;  // the tick counter when the engine started

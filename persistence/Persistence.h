@@ -1,12 +1,24 @@
 // Saving and loading: the save/load screens and the global progress data.
 #pragma once
 
+#include <string_view>
+
 namespace orv {
 
 struct Engine;
 
 void openSaveScreen(Engine& engine);
 void openLoadScreen(Engine& engine);
+// Saves the game into slot 1..99. `quiet` (the save/load dialog) keeps auto mode, plays
+// no sound and shows no notice. A slot is replaced whole or not at all; false when it
+// could not be written.
+bool saveGame(Engine& engine, int slot, bool quiet);
+// Loads slot 1..99. A missing slot changes nothing; a damaged one is refused with a
+// message and changes nothing either. True when the game was loaded.
+bool loadGame(Engine& engine, int slot, bool quiet);
+// Rewrites the comment of an existing slot (Shift-JIS, cut to 30 bytes).
+void writeSlotComment(Engine& engine, int slot, std::string_view comment);
+// Slot 99 with the comment "Quick Save"; the last-saved slot stays as it was.
 void quickSave(Engine& engine);
 void quickLoad(Engine& engine);
 // Runs the settings dialog modally.
@@ -15,8 +27,12 @@ void runSettingsDialog(Engine& engine);
 void commandGameinit(Engine& engine);
 // "gameclr": counts a cleared game.
 void commandGameclr(Engine& engine);
-// Reads the global progress at start-up and merges it on save, load and close.
+// Start-up, once: reads the record slots ("kaiso.dat", created when missing) and merges
+// "save0.dat" into memory, taking the character change counter from it, then writes all
+// global progress back (persistence/GlobalData.h).
 void readGlobalData(Engine& engine);
+// After a save, before and after a load, at the end of `gameclr` and when the player
+// closes the window: merges "save0.dat" into memory and writes all global progress back.
 void saveGlobalData(Engine& engine);
 
 }  // namespace orv
