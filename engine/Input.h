@@ -31,5 +31,8 @@ void advanceText(Engine& engine);
 void menuCommand(Engine& engine, const std::string& name);
 // Enables the save and load controls by S000, S028 and the overlay state.
 void refreshSaveLoadControls(Engine& engine);
+// Marks the whole picture area as owned by a view (backlog, rewind, hidden window, a
+// question…) or free again, and refreshes the controls that follow it.
+void setOverlayActive(Engine& engine, bool active);
 
 }  // namespace orv

@@ -93,6 +93,11 @@ void refreshSaveLoadControls(Engine& e) {
     showToolbar(e);
 }
 
+void setOverlayActive(Engine& e, bool active) {
+    e.loop.OverlayActive = active;
+    refreshSaveLoadControls(e);
+}
+
 void showRightClickMenu(Engine& e, int x, int y) {
     logCall(e, "showPopupMenu", "PopupMenu3 " + std::to_string(x) + " " + std::to_string(y));
     e.platform.showPopupMenu(3, x, y, rightClickMenuItems());

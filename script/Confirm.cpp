@@ -67,8 +67,7 @@ void AskConfirm(Engine& e, std::string_view question, int kind) {
     Rect band{0, BandTop, PictureWidth, BandHeight};
     c.confirmBackup.resize(PictureWidth, BandHeight);
     c.confirmBackup.copyFrom(e.ScreenBuffer, band, 0, 0);
-    e.loop.OverlayActive = true;
-    refreshSaveLoadControls(e);
+    setOverlayActive(e, true);
     c.confirmPlain = c.confirmBackup;
     darkenBand(c.confirmPlain);
     drawTextCentred(e.glyphs, question, PictureWidth / 2, c.confirmPlain, 0, 12);
@@ -96,8 +95,7 @@ void CloseConfirm(Engine& e, bool rightButton, bool forced) {
         c.confirmBackup = Image();
         c.confirmPlain = Image();
     }
-    e.loop.OverlayActive = false;
-    refreshSaveLoadControls(e);
+    setOverlayActive(e, false);
     redrawQuickButtons(e);
     int kind = e.loop.ConfirmKind;
     // Closed before acting, so that what the answer starts sees no question open.
@@ -184,8 +182,7 @@ void fadeNotice(Engine& e, const Image& band, const Image& banner, bool in) {
 }  // namespace
 
 void ShowNotice(Engine& e, std::string_view textUtf8, uint32_t holdMs) {
-    e.loop.OverlayActive = true;
-    refreshSaveLoadControls(e);
+    setOverlayActive(e, true);
     bool wasBusy = e.loop.BusyEffect;
     e.loop.BusyEffect = true;
     PixelView area = e.platform.pictureArea();
@@ -199,8 +196,7 @@ void ShowNotice(Engine& e, std::string_view textUtf8, uint32_t holdMs) {
     e.platform.copyToPictureArea(band.view(), {0, 0, PictureWidth, NoticeHeight}, 0, NoticeTop);
     e.platform.refresh();
     e.loop.BusyEffect = wasBusy;
-    e.loop.OverlayActive = false;
-    refreshSaveLoadControls(e);
+    setOverlayActive(e, false);
 }
 
 }  // namespace orv

@@ -99,11 +99,6 @@ void blendBar(BacklogViewState& view) {
     }
 }
 
-void setViewMark(Engine& e, bool open) {
-    e.loop.OverlayActive = open;
-    refreshSaveLoadControls(e);
-}
-
 }  // namespace
 
 void openBacklog(Engine& e) {
@@ -126,7 +121,7 @@ void openBacklog(Engine& e) {
     view.LastDragOffset = 0;
     drawBacklog(e);
     e.loop.BacklogOpen = true;
-    setViewMark(e, true);
+    setOverlayActive(e, true);
     view.PressState = 0;
 }
 
@@ -137,7 +132,7 @@ void closeBacklog(Engine& e) {
     showImage(e, e.ScreenBuffer);
     for (Image* image : {&view.backdrop, &view.bar, &view.cursor, &view.replay, &view.replayLit}) *image = Image();
     e.loop.BacklogOpen = false;
-    setViewMark(e, false);
+    setOverlayActive(e, false);
     e.vars.S[65] = 0;
     redrawQuickButtons(e);
 }

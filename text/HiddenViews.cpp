@@ -16,11 +16,6 @@ namespace {
 
 constexpr const char* PanicPictureFile = "panic.bmp";
 
-void setViewMark(Engine& e, bool open) {
-    e.loop.OverlayActive = open;
-    refreshSaveLoadControls(e);
-}
-
 // The panic picture into the screen buffer at its top-left corner on black. A file that
 // is missing or not a readable bitmap leaves the screen buffer as it was.
 void loadPanicPicture(Engine& e) {
@@ -43,7 +38,7 @@ void loadPanicPicture(Engine& e) {
 
 void hideWindowView(Engine& e) {
     if (e.vars.S[28] == 0 || e.loop.EngineMode == ModeWindowHidden) return;
-    setViewMark(e, true);
+    setOverlayActive(e, true);
     e.backlogView.hiddenWindowScreen = e.ScreenBuffer;
     showImage(e, e.SceneBuffer);
     e.loop.EngineMode = ModeWindowHidden;
@@ -55,7 +50,7 @@ void endHiddenWindowView(Engine& e) {
     showImage(e, saved);
     saved = Image();
     e.loop.EngineMode = ModeScript;
-    setViewMark(e, false);
+    setOverlayActive(e, false);
     redrawQuickButtons(e);
 }
 
@@ -65,7 +60,7 @@ void showPanicScreen(Engine& e) {
     setSoundMuted(e, true);
     e.backlogView.panicScreen = e.ScreenBuffer;
     loadPanicPicture(e);
-    setViewMark(e, true);
+    setOverlayActive(e, true);
     showImage(e, e.ScreenBuffer);
     loop.PanicShown = true;
     // BusyEffect holds the script and the timer. It is a flag, not a counter: the
@@ -86,7 +81,7 @@ void endPanicScreen(Engine& e) {
     saved = Image();
     loop.PanicShown = false;
     loop.BusyEffect = e.backlogView.busyBeforePanic;
-    setViewMark(e, false);
+    setOverlayActive(e, false);
 }
 
 }  // namespace orv

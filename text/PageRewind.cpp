@@ -98,11 +98,6 @@ void showPage(Engine& e, int depth) {
     playPageVoice(e, page);
 }
 
-void setViewMark(Engine& e, bool open) {
-    e.loop.OverlayActive = open;
-    refreshSaveLoadControls(e);
-}
-
 }  // namespace
 
 void enterPageRewind(Engine& e) {
@@ -110,7 +105,7 @@ void enterPageRewind(Engine& e) {
     // With fewer than two pages stored the page before the current one does not exist:
     // the request is ignored rather than showing a ring slot nothing was stored in.
     if (e.backlog.PageCounter < 2) return;
-    setViewMark(e, true);
+    setOverlayActive(e, true);
     e.backlogView.RewindDepth = 2;
     showPage(e, 2);
     e.loop.EngineMode = ModePageRewind;
@@ -138,7 +133,7 @@ void leavePageRewind(Engine& e) {
     e.loop.EngineMode = ModeScript;
     restoreScene(e);
     presentScene(e, 0);
-    setViewMark(e, false);
+    setOverlayActive(e, false);
 }
 
 }  // namespace orv
