@@ -2,7 +2,6 @@
 // copied as it is into the game directory, beside the archives, for what the engine
 // reads from the game directory itself rather than from an archive ("panic.bmp").
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "platform/Files.h"
@@ -16,8 +15,7 @@ namespace fs = std::filesystem;
 
 // A copied file must not take the place of an archive another stage writes.
 bool looksLikeArchive(const std::string& name) {
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string lower = lowerAscii(name);
     return lower.rfind("qv_", 0) == 0 && lower.size() > 4 && lower.substr(lower.size() - 4) == ".kvt";
 }
 

@@ -5,7 +5,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -102,13 +101,6 @@ const ToolCommand pictureCommand("picture", [](CLI::App& app) {
 
 // --- build-game: pictures/*.png into qv_gra.kvt, pictures/*.jpg into qv_gjp.kvt -------
 
-std::string lowerExtension(const fs::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return extension;
-}
-
 std::vector<uint8_t> checkedJpeg(const std::string& path) {
     std::optional<std::vector<uint8_t>> bytes = readWholeFile(path);
     if (!bytes) throw ToolError(path + ": cannot be read");
@@ -142,7 +134,7 @@ void packPictures(const GameSource& source) {
     std::vector<PackEntry> packed, jpegs;
     std::set<std::string> packedNames, jpegNames;
     for (const fs::path& file : files) {
-        const std::string extension = lowerExtension(file), path = file.string();
+        const std::string extension = lowerAscii(file.extension().string()), path = file.string();
         const bool isPng = extension == ".png", isJpeg = extension == ".jpg" || extension == ".jpeg";
         if (!isPng && !isJpeg) continue;
         const std::string name = file.stem().string();

@@ -7,7 +7,6 @@
 // Entry names are the file stems upper-cased, as the engine looks sounds up. A folder
 // that is absent writes no archive.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -26,11 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int SoundNameWidth = 32;
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The regular files of `folder` with the extension `extension` (any case), by name.
 std::vector<fs::path> filesWithExtension(const fs::path& folder, const std::string& extension) {

@@ -41,6 +41,12 @@ std::string absolutePath(const std::string& path) {
     return error ? path : absolute.string();
 }
 
+std::string lowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 ArchiveSet openGame(const GameOptions& options) {
     // The store is read before entering the game directory, so a relative --config-dir
     // means what it meant on the command line.

@@ -29,6 +29,9 @@ struct GameOptions {
 ArchiveSet openGame(const GameOptions& options);
 
 std::string absolutePath(const std::string& path);
+// `text` with its ASCII letters in lower case: file names and extensions of a source
+// tree compare without regard to case.
+std::string lowerAscii(std::string text);
 
 struct PackEntry {
     std::string name;
