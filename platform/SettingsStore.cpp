@@ -197,7 +197,11 @@ void SettingsStore::writeText(std::string_view key, std::string_view section, st
     if (line != std::string::npos) {
         // Keep the name as the file spells it; only the value changes.
         std::string& existing = lines[line];
-        existing = existing.substr(0, existing.find('=') + 1) + text;
+        std::string replaced = existing.substr(0, existing.find('=') + 1) + text;
+        // The file already says so: nothing to write (the global data stores G0..G9 on
+        // every save and load).
+        if (replaced == existing) return;
+        existing = std::move(replaced);
     } else if (span.header != std::string::npos) {
         // After the section's last value, before the blank lines that separate sections.
         size_t at = span.end;
