@@ -23,6 +23,9 @@ struct DialogControl {
         Combo,           // `text` is the entry shown; `options` the list to pick from
         Button,
         ColourSample,    // `colour` shown as a swatch
+        List,            // rows of `cells` under `columns`; value: the selected row shown (-1 none)
+        TextEdit,        // one line of `text` (UTF-8); `maximum`: the most Shift-JIS bytes it holds
+        Picture,         // `picture` shown at its own size; empty shows a blank frame of that size
     };
     Kind kind = Kind::Label;
     std::string name;     // what change and press name; unique within the dialog
@@ -34,7 +37,29 @@ struct DialogControl {
     std::string text;     // UTF-8
     uint32_t colour = 0;  // red in the low byte
     bool visible = true;  // hidden controls exist and keep their values, but are not drawn
+    bool enabled = true;  // disabled controls are drawn greyed and take no input
     bool sameLine = false;  // placed beside the previous control
+
+    // List: the column headers and widths (pixels; 0 lets the port choose), the rows in
+    // the order shown, each with one UTF-8 cell a column, and the column the rows are
+    // sorted by (-1: the model's own order) with its direction.
+    struct Column {
+        std::string caption;
+        int width = 0;
+    };
+    std::vector<Column> columns;
+    std::vector<std::vector<std::string>> cells;
+    int sortColumn = -1;
+    bool sortDescending = false;
+    int visibleRows = 0;  // the list's height in rows (0: the port chooses)
+
+    // Picture: 24-bit pixels, blue, green, red, rows from the top; the model owns them.
+    struct Pixels {
+        std::vector<uint8_t> bytes;
+        int width = 0;
+        int height = 0;
+    };
+    Pixels picture;
 };
 
 struct DialogPage {
@@ -60,6 +85,12 @@ public:
     // A control's new value: a number as decimal text, or a combo box's entry (UTF-8).
     virtual void change(std::string_view name, std::string_view value) = 0;
     virtual void press(std::string_view name) = 0;
+    // A list's row (counted from 0 in the order shown) became selected; `activate` is a
+    // double click on it, or Enter while the list has the focus; `sort` a click on the
+    // header of column `column`. Models without lists ignore them.
+    virtual void select(std::string_view name, int row) {}
+    virtual void activate(std::string_view name, int row) {}
+    virtual void sort(std::string_view name, int column) {}
     virtual void close() = 0;
     virtual bool closed() const = 0;
 
