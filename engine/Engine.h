@@ -17,6 +17,7 @@
 #include "persistence/GlobalData.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
+#include "screens/quickbar/QuickBarState.h"
 #include "script/ChoiceState.h"
 #include "script/ScriptState.h"
 #include "script/Variables.h"
@@ -59,6 +60,7 @@ struct Engine {
     bool pictureAreaChanged = false;
     Backlog backlog;
     BacklogViewState backlogView;
+    QuickBarState quickBar;
     SoundState sound;
     GlobalProgress progress;  // viewer and recollection flags, record slots (kept in "save0.dat", "kaiso.dat")
 

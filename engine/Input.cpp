@@ -19,6 +19,7 @@
 #include "persistence/Persistence.h"
 #include "persistence/SettingsDialog.h"
 #include "screens/Screens.h"
+#include "screens/quickbar/QuickBar.h"
 #include "script/Choices.h"
 #include "sound/SoundCommands.h"
 #include "text/BacklogView.h"
@@ -112,12 +113,7 @@ void modeClick(Engine& e, MouseButton button, int x, int y) {
 bool autoModeClick(Engine& e, MouseButton button, int x, int y) {
     LoopState& loop = e.loop;
     if (!e.text.WindowShown || loop.Skipping || e.vars.S[26] == 0) return false;
-    if (x > 40 && x < 49 && y > 489 && y < 560) {
-        e.vars.S[26] = (y - 490) / 7;
-        e.vars.S[27] = e.vars.S[26];
-        redrawQuickButtons(e);
-        return true;
-    }
+    if (clickAutoGauge(e, x, y)) return true;
     if (loop.SelectActive != 0) return false;
     if (button == MouseButton::Right) {
         e.vars.S[26] = 0;

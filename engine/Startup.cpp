@@ -11,6 +11,7 @@
 #include "persistence/Persistence.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
+#include "screens/quickbar/QuickBar.h"
 #include "script/Script.h"
 #include "script/SelectionTree.h"
 #include "sound/SoundCommands.h"
@@ -41,6 +42,7 @@ bool startupRoutine(Engine& e) {
     e.archives.loadAll(e.CDDir, &problems);
     for (const std::string& problem : problems) scriptWarning(e, problem);
     initialiseMessageWindow(e);
+    loadQuickBarPictures(e);
     scriptChangeReset(e);
     e.vars.F.clear();
     e.vars.E.clear();

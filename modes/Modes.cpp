@@ -13,6 +13,8 @@ void drawTrainingScreen(Engine&) {}
 void trainingClick(Engine& e, bool, int, int) { logCall(e, "trainingClick"); }
 void trainingMouseMove(Engine&, int, int) {}
 void closeStatusOverlay(Engine& e) { logCall(e, "closeStatusOverlay"); }
+void lightStatusButton(Engine&, bool) {}
+void pressStatusButton(Engine& e) { logCall(e, "pressStatusButton"); }
 void battleClick(Engine& e, bool, int, int) { logCall(e, "battleClick"); }
 
 }  // namespace orv

@@ -13,6 +13,10 @@ void drawTrainingScreen(Engine& engine);
 void trainingClick(Engine& engine, bool rightButton, int x, int y);
 void trainingMouseMove(Engine& engine, int x, int y);
 void closeStatusOverlay(Engine& engine);
+// The training status panel's button, offered by the quick-button bar's hover test while
+// the panel is up (S004 != 0): shows it lit or as drawn, and opens the status overlay.
+void lightStatusButton(Engine& engine, bool lit);
+void pressStatusButton(Engine& engine);
 void battleClick(Engine& engine, bool rightButton, int x, int y);
 
 }  // namespace orv

@@ -12,11 +12,6 @@ void commandSetname(Engine& e) { logCall(e, "setname"); }
 void endViewerReplay(Engine& e) { logCall(e, "endViewerReplay"); }
 void endRecollectionReplay(Engine& e) { logCall(e, "endRecollectionReplay"); }
 void reportScriptVisited(Engine&, std::string_view) {}
-void redrawQuickButtons(Engine&) {}
-void hoverQuickBar(Engine&, int, int) {}
-bool clickQuickBar(Engine&) { return false; }
-void pressQuickButton(Engine& e, int kind) { logCall(e, "pressQuickButton", std::to_string(kind)); }
-void drawAutoBar(Engine&) {}
 void viewerClick(Engine& e, bool, int, int) { logCall(e, "viewerClick"); }
 void viewerMouseMove(Engine&, int, int) {}
 void recollectionClick(Engine& e, bool, int, int) { logCall(e, "recollectionClick"); }

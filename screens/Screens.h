@@ -17,14 +17,17 @@ void endViewerReplay(Engine& engine);
 void endRecollectionReplay(Engine& engine);
 // Marks a script as visited for the flashback index.
 void reportScriptVisited(Engine& engine, std::string_view name);
-// Redraws the quick-button bar.
+// The quick-button bar (screens/quickbar/QuickBar.h). Redraws it onto the screen and the
+// visible area.
 void redrawQuickButtons(Engine& engine);
 // Lights the quick button under (x, y), and performs the lit button's action: false when
 // no button took the click.
 void hoverQuickBar(Engine& engine, int x, int y);
 bool clickQuickBar(Engine& engine);
-// Triggers quick button `kind` (1..8) as a key does.
+// The key F<kind>: acts as a click on button `kind` (1..8; 10 the training status
+// button) would, when the player may use that button now; any other kind does nothing.
 void pressQuickButton(Engine& engine, int kind);
+// Redraws the bar with its auto gauge.
 void drawAutoBar(Engine& engine);
 // Mouse input of the screens that own the picture area.
 void viewerClick(Engine& engine, bool rightButton, int x, int y);

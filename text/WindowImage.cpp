@@ -7,6 +7,7 @@
 #include "graphics/Blend.h"
 #include "graphics/PictureLoader.h"
 #include "graphics/WindowLayerHooks.h"
+#include "screens/quickbar/QuickBar.h"
 #include "text/MessageWindow.h"
 #include "text/WindowState.h"
 
@@ -75,7 +76,10 @@ void composeWindowImage(Engine& e) {
     }
     // In full-screen text mode the darkened scene is the backing; the window image is
     // not used and the cache stays as it was.
-    if (e.vars.S[150] != 0) return;
+    if (e.vars.S[150] != 0) {
+        setQuickBarBacking(e, e.TextModeBuffer, WindowTop);
+        return;
+    }
     const Image& picture = w.WindowPicture;
     const int pictureBytes = std::min(picture.width(), PictureWidth) * 3;
     for (int r = 0; r < WindowHeight; ++r) {
@@ -85,6 +89,9 @@ void composeWindowImage(Engine& e) {
         if (WindowHeight + r < picture.height())
             maskBlendBytes(out, picture.row(r), pictureBytes, picture.row(WindowHeight + r), out);
     }
+    // The buttons are drawn over the window as composed, and the cache keeps them.
+    setQuickBarBacking(e, w.WindowImage, 0);
+    drawQuickBar(e, QuickBarMode::WindowImage);
     w.WindowImageCache = w.WindowImage;
     e.scene.WindowBackingValid = true;
 }

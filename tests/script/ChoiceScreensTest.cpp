@@ -132,7 +132,11 @@ TEST(ChoiceScreens, TheQuestionBandFollowsThePointerAndLeavesNoTrace) {
 
         PBMouseDown(e, MouseButton::Left, 420, 200);
         EXPECT_EQ(e.loop.ConfirmKind, 0);
-        EXPECT_TRUE(sameImage(e.ScreenBuffer, scene)) << k.question << ": the band is put back";
+        // Closing redraws the quick-button bar, whose two panels stand over the window.
+        Image closed = scene;
+        closed.copyFrom(e.quickBar.Bar, {0, 0, 56, 144}, 0, 450);
+        closed.copyFrom(e.quickBar.Bar, {742, 32, 56, 112}, 742, 482);
+        EXPECT_TRUE(sameImage(e.ScreenBuffer, closed)) << k.question << ": the band is put back";
         EXPECT_TRUE(sameRect(area, 0, 150, PictureWidth, 88, scene.view())) << k.question;
     }
 }
