@@ -14,9 +14,13 @@
     pictures/AROOM.png        the grandfather's room by the stove
     pictures/BMINA.png        Mina (200x600) and MMINA.png her mask
     pictures/BGRAMPS.png      her grandfather and MGRAMPS.png his mask
-    pictures/sys_tw.png       the message window over its mask; sys_tw1.png the tint mask
+    pictures/sys_tw.png       the message window over its mask, the quick buttons at rest on
+                              it; sys_tw1.png the tint mask
     pictures/sys_clickw.png   the click-wait marker: eight 16x30 frames over their masks
     pictures/sys_sw.png       the choice plate beside its mask
+    pictures/sys_qbtn.png     the quick buttons' sheet: per button column, the lit button,
+                              its mask, the button switched on and its mask
+    pictures/SYS_AUTO_BAR.png the auto-speed gauge, 6x70, filled
     pictures/sys_bl_bar.png   the backlog's scroll bar: four 32-pixel columns (normal, arrows
                               lit, arrows pressed, mask of the first); up arrow rows 0-51,
                               down arrow rows 522-567, the track between
@@ -75,6 +79,11 @@ def system(function):
     return build
 
 
+def quickbar_group():
+    import picture_quickbar
+    return picture_quickbar.quickbar_group()
+
+
 def panic_group():
     import picture_system
     return {"files/panic.bmp": picture_system.panic_picture()}
@@ -89,7 +98,8 @@ GROUPS = {
     "title": (["picture_scenes", "picture_rooms"], rooms("title_pictures")),
     "lamp": (["picture_rooms"], rooms("lamp_room_pictures")),
     "room": (["picture_rooms"], lambda: {"AROOM": rooms("grandfather_room")()}),
-    "window": (["picture_system"], system("window_group")),
+    "window": (["picture_system", "picture_quickbar"], system("window_group")),
+    "quickbar": (["picture_quickbar"], quickbar_group),
     "backlog": (["picture_system"], system("backlog_group")),
     "tree": (["picture_system"], system("tree_group")),
     "panic": (["picture_system"], panic_group),

@@ -4,6 +4,8 @@ the selection tree's plates, and the plain picture of the panic screen.
 """
 import math
 
+import picture_quickbar
+
 from picture_kit import (Canvas, clamp_byte, coverage, edge, grey_row, load_font, letter, letter_centred,
                          mix, polygon, rounded_box_distance)
 
@@ -32,10 +34,12 @@ def window_pictures():
             look_row += bytes(clamp_byte(round(c)) for c in colour)
             mask_row.append(clamp_byte(round(opacity)))
             tint_row.append(clamp_byte(round(255 * body * (1 - tab_outer))))
-        look.append(bytes(look_row))
-        mask.append(grey_row(mask_row))
-        tint.append(grey_row(tint_row))
-    return look + mask, tint
+        look.append(bytearray(look_row))
+        mask.append(bytearray(grey_row(mask_row)))
+        tint.append(bytearray(grey_row(tint_row)))
+    # The quick buttons rest at their places; the engine lights them from its sheet.
+    picture_quickbar.draw_rest_buttons(look, mask, tint)
+    return [bytes(row) for row in look + mask], [bytes(row) for row in tint]
 
 
 def click_marker():
