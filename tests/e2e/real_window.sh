@@ -122,6 +122,12 @@ if [ -e "$build/demo-game/qv_ogg1.kvt" ]; then
   expect "audio peak after the voice" "$(audio_peak_from "$before_voice")" -gt 1000
 fi
 
+# The quick button under the pointer lights: skip at (18, 454) of the picture area.
+xdotool mousemove $((px + 36)) $((py + 469)); sleep 0.6
+shot skip-lit
+expect "skip button pixels lit under the pointer" "$(differ picked skip-lit 18 454 36 30)" -gt 300
+expect "pixels changed on the other left buttons" "$(differ picked skip-lit 3 486 36 110)" -lt 50
+
 # The same path played headless from an input file ends in the same state.
 cat >"$work/path.txt" <<'PATH'
 3000 move 560 396
