@@ -70,16 +70,15 @@ void buildWindowPicture(Engine& e) {
 
 void composeWindowImage(Engine& e) {
     WindowState& w = windowState(e);
+    // In full-screen text mode the quick buttons stand on the darkened scene, whether or
+    // not the window's cache still matches the scene.
+    if (e.vars.S[150] != 0) setQuickBarBacking(e, e.TextModeBuffer, WindowTop);
     if (e.scene.WindowBackingValid) {
         w.WindowImage = w.WindowImageCache;
         return;
     }
-    // In full-screen text mode the darkened scene is the backing; the window image is
-    // not used and the cache stays as it was.
-    if (e.vars.S[150] != 0) {
-        setQuickBarBacking(e, e.TextModeBuffer, WindowTop);
-        return;
-    }
+    // In full-screen text mode the window image is not used and the cache stays as it was.
+    if (e.vars.S[150] != 0) return;
     const Image& picture = w.WindowPicture;
     const int pictureBytes = std::min(picture.width(), PictureWidth) * 3;
     for (int r = 0; r < WindowHeight; ++r) {

@@ -56,7 +56,9 @@ void loadQuickBarPictures(Engine& e) {
 }
 
 void setQuickBarBacking(Engine& e, const Image& strip, int top) {
-    e.quickBar.Backing.copyFrom(strip, {0, top, PictureWidth, BarHeight}, 0, 0);
+    QuickBarState& q = e.quickBar;
+    Image& backing = e.vars.S[150] != 0 ? q.TextModeBacking : q.WindowBacking;
+    backing.copyFrom(strip, {0, top, PictureWidth, BarHeight}, 0, 0);
 }
 
 // --- Drawing ----------------------------------------------------------------------------
@@ -93,7 +95,7 @@ void drawButton(QuickBarState& q, const QuickButton& b, int rowOffset) {
 
 void buildBar(Engine& e) {
     QuickBarState& q = e.quickBar;
-    q.Bar = q.Backing;
+    q.Bar = e.vars.S[150] != 0 ? q.TextModeBacking : q.WindowBacking;
     if (e.vars.S[26] != 0) {
         drawGauge(q, e.vars.S[26]);
         e.vars.S[61] = 2;

@@ -24,7 +24,8 @@ enum class QuickBarMode {
 // Start-up: loads the button sheet "sys_qbtn" and the gauge "SYS_AUTO_BAR". A missing
 // picture draws nothing.
 void loadQuickBarPictures(Engine& engine);
-// Rows 450..593 as the window composes them, before any button is drawn on them.
+// Rows `top`..`top` + 143 of `strip`, as the window composes them before any button is
+// drawn on them: the backing of the display mode S150 names.
 void setQuickBarBacking(Engine& engine, const Image& strip, int top);
 // Builds the bar from the backing, the button states S060..S067 and the auto speed, and
 // puts it where `mode` says. Nothing while an interruptible effect runs or outside the

@@ -62,6 +62,28 @@ TEST(QuickBar, AnOnButtonDrawsItsOnRows) {
     EXPECT_TRUE(v.showsButton(button(1), litColour(button(1).sheetColumn)));
 }
 
+TEST(QuickBar, InFullScreenTextModeTheButtonsStandOnTheDarkenedScene) {
+    constexpr uint32_t Dark = 0x101418;
+    BarRun v;
+    Engine& e = v.e();
+    const uint32_t windowCorner = colourAt(windowState(e).WindowImage, 1, 1);
+    // The scene stays the same, so the window's cache stays valid through both modes.
+    e.vars.S[150] = 1;
+    e.TextModeBuffer.fillAll(Dark);
+    composeWindowImage(e);
+    PBMouseMove(e, centreX(1), centreY(1));
+    EXPECT_EQ(v.at(1, 451), Dark) << "the left panel shows the darkened scene";
+    EXPECT_EQ(v.at(centreX(1), 455), throughMask(Dark, litColour(0), sheetMask(centreX(1) - 18, 1)));
+    EXPECT_EQ(colourAt(windowState(e).WindowImageCache, 1, 1), windowCorner) << "the window's cache is kept";
+
+    e.vars.S[150] = 0;
+    composeWindowImage(e);
+    putWindowImage(e, true);
+    PBMouseMove(e, centreX(6), centreY(6));
+    EXPECT_EQ(v.at(1, 451), SceneColour) << "back in window mode the window is the backing again";
+    EXPECT_TRUE(v.showsButton(button(6), litColour(button(6).sheetColumn)));
+}
+
 struct Action {
     int kind;
     const char* name;
