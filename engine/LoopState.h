@@ -48,6 +48,13 @@ struct LoopState {
     int32_t InterruptRequest = 0;
     bool QuitRequested = false;
     bool StartPending = false;
+    // A close request came while an interruptible effect ran: the quit question waits
+    // until the effect has ended. Kept apart from InterruptRequest, which the next
+    // effect's start clears.
+    bool CloseDeferred = false;
+    // A start-up check failed (no installation value, no data archive): the window only
+    // closes, and the player's global data on disk stays as it was.
+    bool StartupCheckFailed = false;
 
     int32_t TextWait = WaitNone;
     int32_t WaitTicks = 0;

@@ -55,8 +55,9 @@ bool scriptPass(Engine& e, uint32_t t0) {
     return false;
 }
 
-// The run's time is up: the headless limit on the virtual clock, or --run-ms on any
-// platform's tick counter.
+// The run must end by itself: its time is up (the headless limit on the virtual clock,
+// or --run-ms on any platform's tick counter), or a termination signal arrived (the
+// ports report it through runTimeOver).
 bool runTimeIsOver(Engine& e) {
     if (e.platform.runTimeOver()) return true;
     return e.options.runLimitMs != 0 && e.platform.tickMs() - e.startTickMs >= e.options.runLimitMs;
@@ -133,7 +134,8 @@ void processPendingEvents(Engine& e) {
     InputEvent event;
     while (!e.loop.WindowClosed && e.platform.nextEvent(event)) dispatchInput(e, event);
     if (runTimeIsOver(e) && !e.loop.QuitRequested) {
-        // The run's time is up: close as a confirmed quit does, ending any running effect.
+        // The run is over: close as a confirmed quit does, at once and without asking,
+        // ending any running effect.
         e.loop.QuitRequested = true;
         if (e.loop.EffectInterruptible) e.loop.InterruptRequest = 1;
     }
@@ -152,10 +154,12 @@ void runDueTimerTick(Engine& e) {
 void runPass(Engine& e) {
     processPendingEvents(e);
     if (e.loop.WindowClosed) return;
+    // An effect started by the input or the timer may have put off a close request.
+    askDeferredQuit(e);
     const LoopState& loop = e.loop;
     const bool passActsOnQuit =
         loop.EngineMode == ModeScript && !loop.BacklogOpen && !loop.BusyEffect && loop.ConfirmKind == 0;
-    if (runTimeIsOver(e) && !passActsOnQuit) {
+    if (loop.QuitRequested && !passActsOnQuit) {
         // Outside the script pass (another mode, the backlog, the panic picture, a
         // question) nothing acts on the quit; close directly.
         closeMainWindow(e);

@@ -5,12 +5,15 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/MainLoop.h"
+#include "graphics/Animation.h"
 #include "graphics/Composition.h"
 #include "graphics/FullScreen.h"
 #include "graphics/PictureCommands.h"
+#include "modes/Modes.h"
 #include "persistence/Persistence.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
+#include "screens/Screens.h"
 #include "screens/quickbar/QuickBar.h"
 #include "script/Script.h"
 #include "script/SelectionTree.h"
@@ -24,16 +27,20 @@ namespace {
 
 constexpr const char* GameTitle = "Orvante";
 
+// The message of a failed installation check; the window closes on the first pass.
+void failStartupCheck(Engine& e, std::string_view text, std::string_view caption) {
+    showMessage(e, text, caption, MessageIcon::Error, MessageButtons::Ok);
+    e.loop.QuitRequested = true;
+    e.loop.StartupCheckFailed = true;
+}
+
 bool startupRoutine(Engine& e) {
     e.random.seed(e.options.seeded ? e.options.seed : static_cast<uint32_t>(std::time(nullptr)) ^ e.platform.tickMs());
     for (int i = 0; i < 200; ++i) e.vars.S[i] = 0;
     // The full-screen text level of a rewound page starts at its default; scripts may
     // change it.
     e.vars.S[8] = 8;
-    if (!fileExists("qv_data.kvt")) {
-        showMessage(e, "ゲームデータを読み込めません。", "Error!", MessageIcon::Error, MessageButtons::Ok);
-        e.loop.QuitRequested = true;
-    }
+    if (!fileExists("qv_data.kvt")) failStartupCheck(e, "ゲームデータを読み込めません。", "Error!");
     readSettings(e);
     initGlyphRenderer(e.glyphs, FontSpec{sjisToUtf8(e.settings.FontName), e.settings.FontSize, e.settings.FontBold});
     if (!e.platform.openWindow(GameTitle, e.settings.Left, e.settings.Top)) return false;
@@ -46,9 +53,15 @@ bool startupRoutine(Engine& e) {
     scriptChangeReset(e);
     e.vars.F.clear();
     e.vars.E.clear();
-    readGlobalData(e);
+    // A run that only closes again must not touch the player's progress on disk: the
+    // synchronisation would rewrite it.
+    if (!e.loop.StartupCheckFailed) readGlobalData(e);
     refreshSaveLoadControls(e);
     e.loop.StartPending = true;
+    initialiseObjectControl(e);
+    loadViewerPictureList(e);
+    loadFlashbackIndex(e);
+    initialiseTrainingMode(e);
     loadSelectionTrees(e);
     e.nextTimerMs = e.platform.tickMs() + TimerPeriodMs;
     return true;
@@ -60,10 +73,7 @@ bool FormCreate(Engine& e) {
     e.startTickMs = e.platform.tickMs();
     e.loop.QuitRequested = false;
     e.CDDir = e.store.readText(SettingsKey, SettingsSection, "CDDir", "NULL");
-    if (e.CDDir == "NULL") {
-        showMessage(e, "先にセットアップを実行してください。", "Warning", MessageIcon::Error, MessageButtons::Ok);
-        e.loop.QuitRequested = true;
-    }
+    if (e.CDDir == "NULL") failStartupCheck(e, "先にセットアップを実行してください。", "Warning");
     if (!startupRoutine(e)) return false;
     e.platform.setWindowTitle(GameTitle);
     return true;
@@ -81,38 +91,6 @@ void startGame(Engine& e) {
     e.script.CurrentScriptName = "main";
     if (!LoadScript(e, "main", 1)) scriptWarning(e, "missing script 'main'");
     createSoundOutput(e);
-}
-
-bool FormCloseQuery(Engine& e) {
-    LoopState& loop = e.loop;
-    if (loop.QuitRequested) return true;
-    saveGlobalData(e);
-    if (loop.EffectInterruptible) {
-        loop.InterruptRequest = 2;
-        return false;
-    }
-    if (loop.BusyEffect) return false;
-    e.script.ScriptActive = false;
-    MessageResult answer =
-        showMessage(e, "ゲームを終了しますか？", "確認", MessageIcon::Question, MessageButtons::OkCancel);
-    bool close = answer == MessageResult::Ok;
-    if (close) loop.InterruptRequest = 1;
-    e.script.ScriptActive = true;
-    return close;
-}
-
-void FormDestroy(Engine& e) {
-    // A quit confirmed during an effect closes without passing the close query, so the
-    // global progress is saved here too: closing must never lose it.
-    if (e.loop.QuitRequested) saveGlobalData(e);
-    shutdownSound(e);
-    leaveFullScreen(e);
-}
-
-void closeMainWindow(Engine& e) {
-    if (e.loop.WindowClosed || !FormCloseQuery(e)) return;
-    FormDestroy(e);
-    e.loop.WindowClosed = true;
 }
 
 }  // namespace orv

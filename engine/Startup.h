@@ -12,8 +12,13 @@ bool FormCreate(Engine& engine);
 void startGame(Engine& engine);
 // Asks to close the main window (close box, menus, `exitgame`); closes it when allowed.
 void closeMainWindow(Engine& engine);
-// Whether the window may close now; asks the quit question when it must.
+// Whether the window may close now; asks the quit question when it must. During an
+// interruptible effect the question is put off until the effect has ended.
 bool FormCloseQuery(Engine& engine);
+// Asks the quit question put off by a close during an interruptible effect, once no
+// effect runs any more; OK sets QuitRequested. Returns whether a close was pending (the
+// caller's script run then yields).
+bool askDeferredQuit(Engine& engine);
 void FormDestroy(Engine& engine);
 
 }  // namespace orv

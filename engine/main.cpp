@@ -14,6 +14,7 @@
 #include "graphics/BmpWriter.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
+#include "platform/TerminationSignal.h"
 #include "platform/headless/HeadlessPlatform.h"
 #ifdef ORVANTE_HAVE_SDL
 #include "platform/sdl/SdlPlatform.h"
@@ -62,6 +63,8 @@ std::string absolute(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all, so that no signal finds the program without its handler.
+    orv::installTerminationHandlers();
     CLI::App app{"orvante: plays a visual-novel game"};
     CommandLine options;
     uint32_t seed = 0;
@@ -115,7 +118,12 @@ int main(int argc, char** argv) {
     }
 
     orv::InstanceLock lock;
-    if (!lock.acquire(configDir, "ORVANTEENGINE")) return 1;
+    std::string lockProblem;
+    switch (lock.acquire(configDir, "ORVANTEENGINE", &lockProblem)) {
+    case orv::LockResult::Taken: break;
+    case orv::LockResult::HeldElsewhere: return 1;  // another copy runs: leave silently
+    case orv::LockResult::Failed: std::fprintf(stderr, "orvante: %s\n", lockProblem.c_str()); return 1;
+    }
     if (chdir(gameDir.c_str()) != 0) return usageError("cannot enter the game directory " + gameDir);
 
     orv::EngineOptions engineOptions;

@@ -8,6 +8,7 @@ namespace orv {
 void commandTraining(Engine& e, const char* argument) { logCall(e, "training", argument); }
 void commandChgprm(Engine& e) { logCall(e, "chgprm"); }
 void commandBattle(Engine& e) { logCall(e, "battle"); }
+void initialiseTrainingMode(Engine&) {}
 void trainingPass(Engine&) {}
 void drawTrainingScreen(Engine&) {}
 void trainingClick(Engine& e, bool, int, int) { logCall(e, "trainingClick"); }

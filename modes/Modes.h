@@ -8,6 +8,8 @@ struct Engine;
 void commandTraining(Engine& engine, const char* argument);  // "map" and "training"
 void commandChgprm(Engine& engine);
 void commandBattle(Engine& engine);
+// Start-up: the training definitions; the selection trees it uses are read beside them.
+void initialiseTrainingMode(Engine& engine);
 void trainingPass(Engine& engine);
 void drawTrainingScreen(Engine& engine);
 void trainingClick(Engine& engine, bool rightButton, int x, int y);

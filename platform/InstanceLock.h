@@ -5,6 +5,12 @@
 
 namespace orv {
 
+enum class LockResult {
+    Taken,          // this process holds the lock now
+    HeldElsewhere,  // another running copy holds it
+    Failed,         // the lock file could not be made or locked
+};
+
 class InstanceLock {
 public:
     InstanceLock() = default;
@@ -12,9 +18,10 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock named `name` in `directory` (created when missing). Returns false
-    // when another process holds it or the lock cannot be made.
-    bool acquire(const std::string& directory, const std::string& name);
+    // Takes the lock named `name` in `directory` (created when missing). When it fails,
+    // `problem` (if given) says why in words for the player: the file and the system's
+    // reason.
+    LockResult acquire(const std::string& directory, const std::string& name, std::string* problem = nullptr);
 
 private:
     int fd_ = -1;

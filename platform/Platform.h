@@ -147,8 +147,9 @@ public:
     // Sleeps `ms` milliseconds; never returns early. On the headless port the virtual
     // clock advances at once.
     virtual void sleepMs(uint32_t ms) = 0;
-    // True once the run must end by itself (the headless --run-ms limit); the engine then
-    // closes as if a quit had been confirmed.
+    // True once the run must end by itself (the headless --run-ms limit, or on any port a
+    // termination signal, platform/TerminationSignal.h); the engine then closes as if a
+    // quit had been confirmed.
     virtual bool runTimeOver() { return false; }
 
     // --- Audio -------------------------------------------------------------------

@@ -15,6 +15,10 @@ void commandSetname(Engine& engine);
 // Ends a scene replayed from the picture viewer / the recollection screen.
 void endViewerReplay(Engine& engine);
 void endRecollectionReplay(Engine& engine);
+// Start-up: the picture viewer's picture list ("view") and the flashback index
+// ("sys_flashbak") with its visited flags.
+void loadViewerPictureList(Engine& engine);
+void loadFlashbackIndex(Engine& engine);
 // Marks a script as visited for the flashback index.
 void reportScriptVisited(Engine& engine, std::string_view name);
 // The quick-button bar (screens/quickbar/QuickBar.h). Redraws it onto the screen and the

@@ -169,6 +169,12 @@ void lightHotspot(Engine& e, int option) {
     }
 }
 
+bool anyHotspotEnabled(const ChoiceState& c) {
+    for (int i = 1; i <= c.OptionCount; ++i)
+        if (c.OptionEnabled[i]) return true;
+    return false;
+}
+
 int hotspotAt(const Engine& e, int x, int y) {
     const ChoiceState& c = e.choices;
     for (int i = 1; i <= c.OptionCount; ++i) {
@@ -188,9 +194,14 @@ void openClickMap(Engine& e, const char* name) {
         scriptWarning(e, "missing click map '" + mapName + "'");
         return;
     }
+    readOptionBlock(e);
+    if (!anyHotspotEnabled(e.choices)) {
+        // A map with nothing to pick would hold the script for good.
+        scriptWarning(e, "click map '" + mapName + "' has no hotspot to pick");
+        return;
+    }
     e.choices.OptionHover = 0;
     e.loop.SelectActive = 4;
-    readOptionBlock(e);
     hoverClickMap(e, e.loop.LastMouseX, e.loop.LastMouseY);
 }
 

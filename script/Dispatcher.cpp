@@ -66,28 +66,15 @@ int commandRec(Engine& e) {
     return GoOn;
 }
 
-// After `gra ` has run its transition: a click during it ends the run; a close request
-// during it asks the quit question now.
+// After `gra ` has run its transition, a click during it ends the run. (A close request
+// during it is answered after the command, as for every command.)
 int interruptCheck(Engine& e) {
-    int result = GoOn;
-    if (e.loop.InterruptRequest == 1) result = EndRun;
-    if (e.loop.InterruptRequest == 2) {
-        e.script.ScriptActive = false;
-        savePictureArea(e);
-        if (showMessage(e, "ゲームを終了しますか？", "確認", MessageIcon::Question, MessageButtons::OkCancel) ==
-            MessageResult::Ok)
-            e.loop.QuitRequested = true;
-        restorePictureArea(e);
-        e.script.ScriptActive = true;
-        result = EndRun;
-    }
+    int result = e.loop.InterruptRequest == 1 ? EndRun : GoOn;
     e.loop.InterruptRequest = 0;
     return result;
 }
 
-}  // namespace
-
-int ExecuteCommand(Engine& e, int opcode, uint8_t* line) {
+int dispatchCommand(Engine& e, int opcode, uint8_t* line) {
     auto arg = [line](size_t offset) { return argumentAt(line, offset); };
     auto number = [line](size_t offset) { return numberArgument(line, offset); };
     switch (opcode) {
@@ -170,6 +157,16 @@ int ExecuteCommand(Engine& e, int opcode, uint8_t* line) {
     case 63: commandTraining(e, arg(10)); return EndRun;
     }
     return GoOn;
+}
+
+}  // namespace
+
+int ExecuteCommand(Engine& e, int opcode, uint8_t* line) {
+    int result = dispatchCommand(e, opcode, line);
+    // Whichever command ran an interruptible effect that a close request cut short, the
+    // quit question comes now that it has returned, and the stepper yields after it.
+    if (askDeferredQuit(e)) result = EndRun;
+    return result;
 }
 
 }  // namespace orv

@@ -212,11 +212,24 @@ void loadSelectionTrees(Engine& e) {
 
 void openSelectionTree(Engine& e, const char* argument) {
     SelectionTreeState& t = treeState(e);
+    // A tree that shows no row would open a choice that nothing can close: the script
+    // goes on instead.
+    const int tree = argument ? std::atoi(argument) : 0;
+    if (tree < 0 || tree >= static_cast<int>(t.trees.size())) {
+        scriptWarning(e, "missing selection tree " + std::to_string(tree));
+        return;
+    }
+    const int previous = t.tree;
+    t.tree = tree;
+    if (takeEntries(e, 0, 0, nullptr) == 0) {
+        t.tree = previous;
+        scriptWarning(e, "selection tree " + std::to_string(tree) + " has nothing to pick");
+        return;
+    }
     e.vars.S[4] = 1;
     t.pendingTarget.clear();
     t.offset.fill(0);
     for (auto& rows : t.rows) rows.fill(-1);
-    t.tree = argument ? std::atoi(argument) : 0;
     t.level = 0;
     t.lastHovered = -1;
     t.childOpen = false;

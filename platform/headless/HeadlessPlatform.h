@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/TerminationSignal.h"
 #include "platform/headless/HeadlessAudio.h"
 
 namespace orv {
@@ -58,7 +59,7 @@ public:
     uint32_t tickMs() override { return nowMs_; }
     uint32_t multimediaMs() override { return nowMs_; }
     void sleepMs(uint32_t ms) override { nowMs_ += ms; }
-    bool runTimeOver() override { return runLimitMs_ != 0 && nowMs_ >= runLimitMs_; }
+    bool runTimeOver() override { return terminationRequested() || (runLimitMs_ != 0 && nowMs_ >= runLimitMs_); }
 
     AudioOutput* audio() override { return audioEnabled_ ? audio_.get() : nullptr; }
     // The output behind audio(), for looking at what plays.

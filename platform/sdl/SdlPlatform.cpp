@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/TerminationSignal.h"
 #include "platform/WindowPlacement.h"
 #include "platform/sdl/ImGuiChrome.h"
 #include "platform/sdl/SdlEvents.h"
@@ -86,6 +87,7 @@ public:
     bool nextEvent(InputEvent& event) override;
 
     uint32_t tickMs() override { return SDL_GetTicks(); }
+    bool runTimeOver() override { return terminationRequested(); }
     uint32_t multimediaMs() override { return SDL_GetTicks(); }
     void sleepMs(uint32_t ms) override;
 
@@ -129,8 +131,12 @@ private:
 SdlPlatform::SdlPlatform()
 {
     // Alone, the window's close box would also post a quit event: the engine would be
-    // asked twice to close. SDL_QUIT is then left for signals.
+    // asked twice to close.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SDL would turn SIGINT and SIGTERM into a quit event, which looks like the close box
+    // and asks the quit question of a player who may be gone. The engine's own handler
+    // ends the run without asking (runTimeOver).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sdlStarted_ = SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0;
     if (!sdlStarted_)
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
@@ -506,6 +512,11 @@ void SdlPlatform::waitForMessageBoxAnswer()
     present();
     present();
     while (!chrome_.messageBoxAnswer()) {
+        // A run being terminated leaves no one to answer: the box goes as by Escape.
+        if (terminationRequested()) {
+            chrome_.dismissMessageBox();
+            continue;
+        }
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, 100)) {
             present();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/TerminationSignal.h"
 #include "platform/sdl/ImGuiPointer.h"
 
 namespace orv {
@@ -192,6 +193,8 @@ void runDialogWindow(SDL_Renderer* renderer, const Rect& picture, DialogModel& m
             state.pointer.see(event);
         }
         model.idle();
+        // A run being terminated closes the dialog as its close button would.
+        if (terminationRequested()) model.close();
         // Every event gets a frame of its own, so that a press and its release fall in
         // different frames, as ImGui needs to see a click; without events a few frames a
         // second keep the window alive.

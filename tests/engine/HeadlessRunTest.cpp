@@ -3,8 +3,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "persistence/GlobalData.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
 #include "support/TestGame.h"
@@ -87,12 +97,23 @@ TEST(HeadlessRun, ExitCodesForUsageAndTheInstanceLock) {
     std::string badInput = writeText(game.root.path + "/bad.txt", "10 jump 1 2\n");
     EXPECT_EQ(runProgram({ORVANTE_BIN, "--headless", "--game", game.dir, "--input", badInput}, &output), 2);
     EXPECT_NE(output.find("line 1"), std::string::npos);
-    // While one instance holds the settings store's lock, a second one ends at once.
+    // While one instance holds the settings store's lock, a second one ends at once,
+    // silently.
     InstanceLock lock;
-    ASSERT_TRUE(lock.acquire(game.config, "ORVANTEENGINE"));
+    ASSERT_EQ(lock.acquire(game.config, "ORVANTEENGINE"), LockResult::Taken);
     EXPECT_EQ(runProgram({ORVANTE_BIN, "--headless", "--game", game.dir, "--config-dir", game.config, "--run-ms",
-                          "100000"}),
+                          "100000"},
+                         &output),
               1);
+    EXPECT_EQ(output, "");
+    // A lock file that cannot be made is no other copy: the player is told why.
+    const std::string notADirectory = writeText(game.root.path + "/plain-file", "x");
+    EXPECT_EQ(runProgram({ORVANTE_BIN, "--headless", "--game", game.dir, "--config-dir", notADirectory + "/config",
+                          "--run-ms", "1000"},
+                         &output),
+              1);
+    EXPECT_EQ(output, "orvante: cannot create the lock file " + notADirectory + "/config/ORVANTEENGINE.lock: " +
+                          std::strerror(ENOTDIR) + "\n");
 }
 
 TEST(HeadlessRun, QuitQuestionFromTheCloseBox) {
@@ -132,6 +153,48 @@ TEST(HeadlessRun, WarnPrintsEachScriptErrorOnceWithItsLine) {
                          &output),
               0);
     EXPECT_EQ(output, "");
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A termination signal ends a run at once, without the quit question, through the
+// normal shutdown: exit code 0, the global data written, the state dump taken.
+TEST(HeadlessRun, ATerminationSignalClosesAtOnceAndWritesTheGlobalData) {
+    BuiltGame game(Scripts{{"main", "一頁目\\\n"}});
+    const std::string save0 = game.dir + "/" + GlobalDataFileName;
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        std::filesystem::remove(save0);
+        const std::string dump = game.root.path + "/dump.json";
+        // No end of its own: only the signal can end this run.
+        std::vector<std::string> arguments{ORVANTE_BIN, "--headless", "--game", game.dir, "--config-dir",
+                                           game.config, "--dump-state", dump};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, ORVANTE_BIN, nullptr, nullptr, argv.data(), environ), 0);
+        // Start-up writes "save0.dat"; once it stands, the run is under way.
+        for (int tries = 0; tries < 6000 && !fileExists(save0); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fileExists(save0));
+        std::filesystem::remove(save0);
+        ASSERT_EQ(kill(pid, signalNumber), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_TRUE(fileExists(save0)) << "the close wrote the global data";
+        auto text = readWholeFile(dump);
+        ASSERT_TRUE(text);
+        nlohmann::json state = nlohmann::json::parse(std::string(text->begin(), text->end()));
+        for (const auto& entry : state["Log"])
+            EXPECT_NE(entry.get<std::string>().rfind("message ", 0), 0u) << "no message box: " << entry;
+    }
 }
 
 }  // namespace

@@ -224,6 +224,7 @@ TEST(ChoiceScreens, EveryChoiceStopsSkipAndAutoWhenTheSettingAsks) {
                 e.settings.BreakonSelect = breakOnSelect;
                 e.loop.Skipping = true;
                 e.vars.S[26] = 3;
+                e.vars.T.set(0, true);  // the tree's entry is shown
             });
             Engine& e = *run.engine;
             std::string name = std::string(k.name) + (breakOnSelect ? ", setting on" : ", setting off");

@@ -204,12 +204,37 @@ TEST(Choices, AClickMapTakesItsHotspotsFromTheMapAndItsConditionsFromTheBlock) {
     EXPECT_EQ(e.vars.V[2], 7);
 }
 
-TEST(Choices, AMissingClickMapOpensNoChoice) {
-    TestGame game(Scripts{{"main", "*clickmap nowhere\n{\n!V001=1\n}\n!V002=7\n=\n"}, {"map", ":town\n0\n"}});
-    auto run = runUntilChoice(game);
-    EXPECT_EQ(run->engine->loop.SelectActive, 0);
-    EXPECT_EQ(run->engine->vars.V[1], 0);
-    EXPECT_EQ(run->engine->vars.V[2], 7);
+// A choice that nothing could pick would hold the script for good: none opens, the
+// script goes past it, and --warn says why.
+TEST(Choices, AChoiceWithNothingToPickOpensNoneAndTheScriptGoesOn) {
+    const std::string block = "{\n!V001=1\n}\n!V002=7\n=\n";
+    const std::string trees = "Walk,5,walk\nEND\nRest,0,rest\nALLEND\n";
+    struct Case {
+        const char* name;
+        std::string main;
+        std::string warning;
+    } cases[] = {
+        {"a map that the definition lacks", "*clickmap nowhere\n" + block, "missing click map 'nowhere'"},
+        {"a map without hotspots", "*clickmap empty\n" + block, "click map 'empty' has no hotspot to pick"},
+        {"a map whose every hotspot is disabled", "*clickmap pier\n{(F001=1)\n!V001=1\n}\n!V002=7\n=\n",
+         "click map 'pier' has no hotspot to pick"},
+        {"a tree the definition lacks", "*seltree 3\n!V002=7\n=\n", "missing selection tree 3"},
+        {"a tree whose every top entry is hidden", "*seltree 0\n!V002=7\n=\n",
+         "selection tree 0 has nothing to pick"},
+    };
+    for (const Case& k : cases) {
+        TestGame game(Scripts{{"main", k.main}, {"map", ":empty\n0\n:pier\n1\nPier,10,10,90,90\n"},
+                              {"seltree", trees}});
+        auto run = runUntilChoice(game, [](Engine& e) { e.options.warn = true; });
+        const Engine& e = *run->engine;
+        EXPECT_EQ(e.loop.SelectActive, 0) << k.name;
+        EXPECT_EQ(e.vars.V[1], 0) << k.name << ": the option block is passed over";
+        EXPECT_EQ(e.vars.V[2], 7) << k.name;
+        EXPECT_EQ(e.vars.S[4], 0) << k.name << ": no tree was shown";
+        EXPECT_EQ(e.reportedWarnings.size(), 1u) << k.name;
+        EXPECT_EQ(e.reportedWarnings.empty() ? "" : *e.reportedWarnings.begin(), "script MAIN:1: " + k.warning)
+            << k.name;
+    }
 }
 
 TEST(Choices, ASelectionTreeOpensABranchAndCallsTheLeafPicked) {

@@ -27,7 +27,8 @@ TEST(ClickMap, TheOptionLineDecidesCaptionAndWhetherTheHotspotCanBeChosen) {
         {"a caption after a condition replaces it too", "*Shop", "{(F001=0)Lake", "Lake", true},
     };
     for (const Case& k : cases) {
-        std::string map = ":TOWN\n1\n" + std::string(k.mapCaption) + ",100,100,300,200,0,0,20,20\n";
+        // A second hotspot keeps the map open when the first one is disabled.
+        std::string map = ":TOWN\n2\n" + std::string(k.mapCaption) + ",100,100,300,200,0,0,20,20\nPier,400,400,500,500\n";
         ChoiceGame game(Scripts{{"main", "*clickmap town\n" + std::string(k.optionLine) + "\n!V001=1\n}\n=\n"},
                          {"map", map}});
         PlatformRun<> run(game);
@@ -35,7 +36,7 @@ TEST(ClickMap, TheOptionLineDecidesCaptionAndWhetherTheHotspotCanBeChosen) {
         Engine& e = *run.engine;
         const ChoiceState& c = e.choices;
         ASSERT_EQ(e.loop.SelectActive, 4) << k.name;
-        ASSERT_EQ(c.OptionCount, 1) << k.name;
+        ASSERT_EQ(c.OptionCount, 2) << k.name;
         EXPECT_EQ(c.OptionText[1], k.caption) << k.name;
         EXPECT_EQ(c.OptionEnabled[1], k.enabled) << k.name;
         EXPECT_EQ(c.MapLabel[1].y, 100 + (100 - 24) / 2) << k.name;
