@@ -55,9 +55,10 @@ std::string findDialogControl(const DialogModel& model, std::string_view name) {
     for (const DialogPage& page : pages)
         for (const DialogControl& c : page.controls)
             if (c.name == name) return c.name;
+    // Headings and labels take no action, and may repeat a button's caption.
     for (const DialogPage& page : pages)
         for (const DialogControl& c : page.controls)
-            if (!c.caption.empty() && c.caption == name) return c.name;
+            if (c.kind != Kind::Label && c.kind != Kind::Group && !c.caption.empty() && c.caption == name) return c.name;
     int lists = 0, edits = 0;
     for (const DialogPage& page : pages)
         for (const DialogControl& c : page.controls) {
@@ -97,7 +98,8 @@ bool performDialogAction(DialogModel& model, std::string_view action) {
         model.showPage(number);
         return true;
     }
-    const DialogControl* list = firstList(model.pages(), model.currentPage());
+    const std::vector<DialogPage> pages = model.pages();
+    const DialogControl* list = firstList(pages, model.currentPage());
     if (!list) return false;
     const std::string name = list->name;
     if (sameWord(verb, "select")) model.select(name, number);
@@ -113,7 +115,8 @@ bool performDialogKey(DialogModel& model, Key key) {
         return true;
     }
     if (key != Key::Up && key != Key::Down && key != Key::Enter) return false;
-    const DialogControl* list = firstList(model.pages(), model.currentPage());
+    const std::vector<DialogPage> pages = model.pages();
+    const DialogControl* list = firstList(pages, model.currentPage());
     if (!list || list->cells.empty()) return true;
     const std::string name = list->name;
     const int rows = int(list->cells.size());

@@ -13,7 +13,7 @@ namespace orv {
 
 // Performs one action on `model`: "press NAME", "set NAME VALUE" (VALUE is the rest of
 // the line and may be empty), "page N", "select N", "open N", "sort C" or "close"; verbs
-// in any case. NAME is a control's name or its caption as shown; the close button
+// in any case. NAME is a control's name or its caption as shown (not a label's); the close button
 // answers to its caption too. The unnamed edit boxes and lists answer to "Edit1",
 // "Edit2", ... and "List1", ... in the order of the pages. "select", "open" and "sort"
 // act on the first list of the page shown. Returns false when the action is not
