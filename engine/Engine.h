@@ -15,6 +15,7 @@
 #include "graphics/Image.h"
 #include "graphics/SceneState.h"
 #include "persistence/GlobalData.h"
+#include "screens/saveload/SaveLoadState.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
 #include "screens/quickbar/QuickBarState.h"
@@ -81,6 +82,10 @@ struct Engine {
 
     uint32_t nextTimerMs = 0;  // when the 55 ms timer fires next
     uint32_t startTickMs = 0;  // the tick counter when the engine started
+
+    // The modal dialog up now, null when none is (engine/ModalDialog.h).
+    DialogModel* OpenDialog = nullptr;
+    SaveLoadState saveLoad;  // what the save/load dialog keeps between openings
 
     // The engine's observable actions in order (UTF-8), reported by the state dump.
     std::vector<std::string> Log;

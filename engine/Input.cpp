@@ -14,10 +14,10 @@
 
 #include "engine/Engine.h"
 #include "engine/Menus.h"
+#include "engine/ModalDialog.h"
 #include "engine/Startup.h"
 #include "modes/Modes.h"
 #include "persistence/Persistence.h"
-#include "persistence/SettingsDialog.h"
 #include "screens/Screens.h"
 #include "screens/quickbar/QuickBar.h"
 #include "script/Choices.h"
@@ -415,6 +415,7 @@ void FormKeyPress(Engine& e, Key key, char letter) {
 
 void dispatchInput(Engine& e, const InputEvent& event) {
     using Kind = InputEvent::Kind;
+    if (dialogTakesInput(e, event)) return;
     switch (event.kind) {
     case Kind::MouseDown:
         PBMouseMove(e, event.x, event.y);
@@ -427,10 +428,7 @@ void dispatchInput(Engine& e, const InputEvent& event) {
     case Kind::KeyUp: FormKeyUp(e, event.key); break;
     case Kind::KeyChar: FormKeyPress(e, event.key, event.letter); break;
     case Kind::Close: closeMainWindow(e); break;
-    case Kind::Dialog:
-        if (event.text.rfind("menu ", 0) == 0) menuCommand(e, event.text.substr(5));
-        else if (event.text.rfind("settings ", 0) == 0) deliverSettingsDialogAction(e, std::string_view(event.text).substr(9));
-        break;
+    case Kind::Dialog: deliverDialogLine(e, event.text); break;
     default: break;
     }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/Engine.h"
+#include "engine/ModalDialog.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 
@@ -96,6 +97,7 @@ std::string stateDumpJson(const Engine& e) {
     for (const auto& [number, ms] : e.transitionTimes) times.push_back({number, ms});
     dump["TransitionTimes"] = times;
     dump["Log"] = e.Log;
+    dump["DialogTitle"] = openDialogTitle(e);
     return dump.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

@@ -1,11 +1,11 @@
-// Until the save/load screen lands, opening it records that it was asked for.
+// The save/load screens open the save/load dialog.
 #include "persistence/Persistence.h"
 
-#include "engine/Engine.h"
+#include "screens/saveload/SaveLoad.h"
 
 namespace orv {
 
-void openSaveScreen(Engine& e) { logCall(e, "openSaveScreen"); }
-void openLoadScreen(Engine& e) { logCall(e, "openLoadScreen"); }
+void openSaveScreen(Engine& e) { runSaveLoadScreen(e, SaveLoadMode::Save); }
+void openLoadScreen(Engine& e) { runSaveLoadScreen(e, SaveLoadMode::Load); }
 
 }  // namespace orv

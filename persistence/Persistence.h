@@ -9,9 +9,14 @@ struct Engine;
 
 void openSaveScreen(Engine& engine);
 void openLoadScreen(Engine& engine);
+// A slot holds only the script mode, so saving is allowed in it and in the training map
+// (saved as the script mode, entered again by running its line), never in another
+// screen's mode or while a scene replays from the viewer or the recollection screen.
+// Every way to save asks this: the dialog, quick save, the menus and the keys.
+bool savingAllowed(const Engine& engine);
 // Saves the game into slot 1..99. `quiet` (the save/load dialog) keeps auto mode, plays
 // no sound and shows no notice. A slot is replaced whole or not at all; false when it
-// could not be written.
+// could not be written or saving is not allowed now.
 bool saveGame(Engine& engine, int slot, bool quiet);
 // Loads slot 1..99. A missing slot changes nothing; a damaged one is refused with a
 // message and changes nothing either. True when the game was loaded.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/TextCodec.h"
+
 namespace orv {
 namespace {
 
@@ -121,7 +123,8 @@ std::array<uint8_t, SlotHeaderSize> buildSlotHeader(const SaveTime& t, int32_t d
 
 void setHeaderComment(std::span<uint8_t, SlotHeaderSize> header, std::string_view comment) {
     std::fill(header.begin() + SlotCommentOffset, header.end(), 0);
-    const size_t kept = std::min<size_t>(comment.size(), SlotCommentLimit);
+    // Cut at a character boundary: half a two-byte character would eat the NUL after it.
+    const size_t kept = shiftJisPrefixLength(comment, SlotCommentLimit);
     if (kept > 0) std::memcpy(header.data() + SlotCommentOffset, comment.data(), kept);
 }
 

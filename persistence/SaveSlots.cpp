@@ -118,8 +118,6 @@ int64_t loadableScriptSize(const Engine& e, const std::string& name) {
 
 bool within(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
 
-bool knownMode(int32_t mode) { return within(mode, ModeScript, ModeStatusOverlay) && mode != 2; }
-
 bool knownTextWait(int32_t wait) {
     return wait == WaitNone || wait == WaitPageEnd || wait == WaitClick || wait == WaitPageEndVoice ||
            wait == WaitPageEndQuiet;
@@ -157,7 +155,9 @@ std::string checkSlot(const Engine& e, const SlotImage& slot) {
     if (!within(r[RecTextColumn], 0, TextGridColumns) || !within(r[RecTextRow], 0, TextGridRows))
         return "文字の位置が正しくありません";
     if (r[RecPageCounter] < 0) return "ページの数が正しくありません";
-    if (!knownMode(r[RecEngineMode])) return "モードが正しくありません";
+    // No slot is saved in another mode: one that claims it would resume a screen that is
+    // not there.
+    if (r[RecEngineMode] != ModeScript) return "モードが正しくありません";
     if (!knownTextWait(r[RecTextWait]) || r[RecWaitTicks] < 0 || r[RecCharDelay] < 0)
         return "待ちの状態が正しくありません";
     return {};
@@ -326,8 +326,13 @@ void applySlot(Engine& e, const SlotImage& slot, int number, bool quiet) {
 
 // --- Save, load, comment, quick save and quick load -------------------------------------
 
+bool savingAllowed(const Engine& e) {
+    const int32_t mode = e.loop.EngineMode;
+    return (mode == ModeScript || mode == ModeTraining) && e.script.ReplayOrigin == 0;
+}
+
 bool saveGame(Engine& e, int number, bool quiet) {
-    if (number < 1 || number > SlotCount) return false;
+    if (number < 1 || number > SlotCount || !savingAllowed(e)) return false;
     if (!quiet) e.vars.S[26] = 0;
     makeDirectories("save");
     const bool wasBusy = e.loop.BusyEffect;

@@ -14,25 +14,6 @@ namespace orv {
 
 namespace {
 
-std::string_view nextWord(std::string_view& rest) {
-    size_t start = rest.find_first_not_of(' ');
-    if (start == std::string_view::npos) {
-        rest = {};
-        return {};
-    }
-    rest.remove_prefix(start);
-    size_t end = rest.find(' ');
-    std::string_view word = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-    return word;
-}
-
-bool sameWord(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 bool parseNumber(std::string_view text, int& number) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     return error == std::errc() && end == text.data() + text.size();
@@ -149,35 +130,6 @@ void SettingsDialog::press(std::string_view name) {
     if (name == "Voice") PlaySound(e_, "SAMPLECV");
     else if (name == "Default") restoreDefaultTint();
     else if (name == "Close") close();
-}
-
-bool SettingsDialog::perform(std::string_view action) {
-    std::string_view rest = action;
-    std::string_view verb = nextWord(rest);
-    if (sameWord(verb, "close")) {
-        close();
-        return true;
-    }
-    std::string_view name = nextWord(rest);
-    if (name.empty()) return false;
-    if (sameWord(verb, "press")) {
-        press(name);
-        return true;
-    }
-    if (sameWord(verb, "page")) {
-        int index = 0;
-        if (!parseNumber(name, index)) return false;
-        showPage(index);
-        return true;
-    }
-    if (sameWord(verb, "set")) {
-        // A font name may hold spaces: the value is the rest of the line.
-        size_t start = rest.find_first_not_of(' ');
-        if (start == std::string_view::npos) return false;
-        change(name, rest.substr(start));
-        return true;
-    }
-    return false;
 }
 
 }  // namespace orv

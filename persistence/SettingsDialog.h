@@ -38,10 +38,6 @@ public:
     // streams and fades; the script stays still, as the dialog holds the effect gate.
     void idle() override;
 
-    // An automation action: "set NAME VALUE", "press NAME", "page N" or "close" (verbs
-    // in any case). Returns false when the action is not understood.
-    bool perform(std::string_view action);
-
     // The value a control shows now (a slider's position, not the stored value).
     int value(std::string_view name) const;
     const std::string& fontName() const { return fontName_; }  // UTF-8
@@ -70,9 +66,6 @@ std::vector<std::string> selectableFonts(const std::vector<std::string>& familie
 // engine's effect gate is held meanwhile: clicks and keys meant for the game are
 // dropped and the script stands still, while the timer goes on.
 void runSettingsDialog(Engine& engine);
-// Hands an automation action to the settings dialog open on `engine`; false when none
-// is open or the action is not understood.
-bool deliverSettingsDialogAction(Engine& engine, std::string_view action);
 // What the dialog leaves for its closing: the text look when it changed, then the text
 // speed, the graphics mode and the screen mode.
 void applySettingsAfterDialog(Engine& engine, bool textLookChanged);

@@ -1,9 +1,9 @@
-// Running the settings dialog: on a port with a window the port shows it; otherwise the
-// dialog stays open while the engine goes on delivering events, and automation closes it.
+// Running the settings dialog and applying what acts once it has closed.
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/MainLoop.h"
+#include "engine/ModalDialog.h"
 #include "graphics/Composition.h"
 #include "graphics/FullScreen.h"
 #include "persistence/SettingsDialog.h"
@@ -14,25 +14,6 @@
 namespace orv {
 
 namespace {
-
-constexpr uint32_t DialogPollMs = 10;
-
-// The dialog open now. It is modal, so there is at most one.
-struct OpenDialog {
-    Engine* engine = nullptr;
-    SettingsDialog* dialog = nullptr;
-};
-OpenDialog openDialog;
-
-void runFromEvents(Engine& e, SettingsDialog& dialog) {
-    while (!dialog.closed() && !e.loop.WindowClosed) {
-        processPendingEvents(e);
-        if (dialog.closed()) break;
-        // A run whose time is up has no one left to close the dialog.
-        if (e.platform.runTimeOver()) dialog.close();
-        else e.platform.sleepMs(DialogPollMs);
-    }
-}
 
 int screenModeNow(const Engine& e) {
     switch (e.scene.WindowForm) {
@@ -63,25 +44,12 @@ void rebuildTextLook(Engine& e) {
 
 void runSettingsDialog(Engine& e) {
     SettingsDialog dialog(e, e.settings.DialogPage);
-    OpenDialog previous = openDialog;
-    openDialog = {&e, &dialog};
-    // The dialog owns the engine as a modal window would, also when it came from the
-    // menu rather than the toolbar.
-    bool busy = e.loop.BusyEffect;
-    e.loop.BusyEffect = true;
-    if (!e.platform.runModalDialog(dialog)) runFromEvents(e, dialog);
-    e.loop.BusyEffect = busy;
-    openDialog = previous;
+    runDialog(e, dialog);
     e.settings.DialogPage = dialog.currentPage();
     applySettingsAfterDialog(e, dialog.textLookChanged());
 }
 
 void SettingsDialog::idle() { runDueTimerTick(e_); }
-
-bool deliverSettingsDialogAction(Engine& e, std::string_view action) {
-    if (openDialog.engine != &e || !openDialog.dialog) return false;
-    return openDialog.dialog->perform(action);
-}
 
 void applySettingsAfterDialog(Engine& e, bool textLookChanged) {
     if (textLookChanged) rebuildTextLook(e);

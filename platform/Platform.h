@@ -185,6 +185,9 @@ public:
     // port without a window returns false at once: the engine then runs the dialog from
     // the `Dialog` events automation sends.
     virtual bool runModalDialog(DialogModel& model) { return false; }
+    // True when nothing can come any more to close a dialog the engine runs from events:
+    // an automated port whose input is used up and whose run has no time limit.
+    virtual bool inputExhausted() { return false; }
 };
 
 }  // namespace orv

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/Utf8.h"
+
 namespace orv {
 namespace {
 
@@ -50,12 +52,53 @@ std::string convert(const char* to, const char* from, std::string_view input,
 
 }  // namespace
 
-std::string sjisToUtf8(std::string_view sjis) {
-    return convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD", nullptr);
+std::string sjisToUtf8(std::string_view sjis, bool* ok) {
+    return convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD", ok);
 }
 
 std::string utf8ToSjis(std::string_view utf8, bool* ok) {
     return convert("CP932", "UTF-8", utf8, "?", ok);
+}
+
+size_t shiftJisPrefixLength(std::string_view sjis, size_t maxBytes) {
+    size_t kept = 0;
+    while (kept < sjis.size()) {
+        const unsigned char lead = static_cast<unsigned char>(sjis[kept]);
+        const size_t width = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
+        if (kept + width > maxBytes || kept + width > sjis.size()) break;
+        kept += width;
+    }
+    return kept;
+}
+
+bool shiftJisTypable(char32_t character) {
+    if (character < 0x20 || character == 0x7F) return false;
+    std::string utf8;
+    appendUtf8(utf8, character);
+    bool ok = true;
+    const std::string sjis = utf8ToSjis(utf8, &ok);
+    if (!ok || sjis.empty()) return false;
+    const unsigned char lead = static_cast<unsigned char>(sjis[0]);
+    return !(sjis.size() == 1 && lead >= 0xA1 && lead <= 0xDF);
+}
+
+std::string fitToShiftJis(std::string_view utf8, size_t maxBytes, bool* refused) {
+    if (refused) *refused = false;
+    std::string kept;
+    size_t bytes = 0;
+    for (char32_t character : decodeUtf8(utf8)) {
+        std::string one;
+        appendUtf8(one, character);
+        const size_t width = shiftJisTypable(character) ? utf8ToSjis(one).size() : 0;
+        if (width == 0 || bytes + width > maxBytes) {
+            if (refused) *refused = true;
+            if (width != 0) break;
+            continue;
+        }
+        bytes += width;
+        kept += one;
+    }
+    return kept;
 }
 
 }  // namespace orv

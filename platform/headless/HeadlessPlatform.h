@@ -60,6 +60,7 @@ public:
     uint32_t multimediaMs() override { return nowMs_; }
     void sleepMs(uint32_t ms) override { nowMs_ += ms; }
     bool runTimeOver() override { return terminationRequested() || (runLimitMs_ != 0 && nowMs_ >= runLimitMs_); }
+    bool inputExhausted() override { return runLimitMs_ == 0 && events_.empty(); }
 
     AudioOutput* audio() override { return audioEnabled_ ? audio_.get() : nullptr; }
     // The output behind audio(), for looking at what plays.

@@ -68,11 +68,11 @@ TEST_F(InputFixture, SaveLoadControlsFollowS000AndS028) {
     EXPECT_TRUE(c.speedButton[3]);
     EXPECT_TRUE(c.loadItem);
     FormKeyPress(e(), Key::Letter, 'S');
-    EXPECT_EQ(countLog(e(), "call openSaveScreen"), 0);
+    EXPECT_EQ(countLog(e(), "dialog セーブ"), 0);
     FormKeyPress(e(), Key::Letter, 'L');
-    EXPECT_EQ(countLog(e(), "call openLoadScreen"), 1);
+    EXPECT_EQ(countLog(e(), "dialog ロード"), 1);
     menuCommand(e(), "N10");  // greyed: refused
-    EXPECT_EQ(countLog(e(), "call openSaveScreen"), 0);
+    EXPECT_EQ(countLog(e(), "dialog セーブ"), 0);
     e().vars.S[0] = 0;
     e().vars.S[28] = 0;
     refreshSaveLoadControls(e());

@@ -6,6 +6,7 @@
 #include "engine/MainLoop.h"
 #include "engine/Startup.h"
 #include "persistence/SettingsDialog.h"
+#include "platform/DialogActions.h"
 #include "support/TestGame.h"
 
 namespace orv::test {
@@ -41,7 +42,7 @@ TEST(SettingsDialog, AChangeIsStoredAsTheControlAllowsAndActsAtOnce) {
         TestGame game(Scripts{{"main", "=\n"}});
         EngineRun run(game);
         SettingsDialog dialog(*run.engine, 0);
-        ASSERT_TRUE(dialog.perform(c.action));
+        ASSERT_TRUE(performDialogAction(dialog, c.action));
         EXPECT_EQ(stored(*run.engine, c.name), c.storedValue);
         EXPECT_EQ(c.inEffect(*run.engine), c.expectedInEffect);
     }
@@ -141,10 +142,10 @@ TEST(SettingsDialog, DefaultResetsTheTintAndTheSlidersShowTheNegatedValues) {
     TestGame game(Scripts{{"main", "=\n"}});
     EngineRun run(game);
     SettingsDialog dialog(*run.engine, 2);
-    dialog.perform("set TXBG_G -30");
-    dialog.perform("set TXBG_A -200");
+    performDialogAction(dialog, "set TXBG_G -30");
+    performDialogAction(dialog, "set TXBG_A -200");
     EXPECT_EQ(stored(*run.engine, "TXBG_A"), 200);
-    dialog.perform("press Default");
+    performDialogAction(dialog, "press Default");
     for (const char* name : {"TXBG_R", "TXBG_G", "TXBG_B"}) EXPECT_EQ(stored(*run.engine, name), 0) << name;
     EXPECT_EQ(stored(*run.engine, "TXBG_A"), 120);
     EXPECT_EQ(dialog.value("TXBG_A"), -120);
