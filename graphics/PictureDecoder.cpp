@@ -160,7 +160,15 @@ inline bool decodeBulkItem(const uint8_t* input, size_t& in, uint8_t* output, si
             in += advance;
             return false;
         }
-        copyBackReference(output + out, distance, length, outputLength - out);
+        // Grainy pictures are full of short references to the last few pixels; those
+        // that do not overlap what they write are one small fixed copy.
+        uint8_t* to = output + out;
+        if (distance >= 8 && length <= 8)
+            std::memcpy(to, to - distance, 8);
+        else if (distance >= 4 && length <= 4)
+            std::memcpy(to, to - distance, 4);
+        else
+            copyBackReference(to, distance, length, outputLength - out);
     } else {
         const uint8_t* from = fromInput ? input + in + (coded ? 1 : 0) : output + out - distance;
         copy16(output + out, from);
@@ -185,7 +193,18 @@ bool decodeLzBulk(const uint8_t* input, size_t inputLength, uint8_t* output, siz
     while (in <= inputEnd && out <= outputEnd) {
         unsigned flags = input[in++];
         for (unsigned item = 0; item < 8; ++item, flags <<= 1) {
-            if (!decodeBulkItem(input, in, output, out, outputLength, (flags & 0x80) != 0)) {
+            if ((flags & 0x80) == 0) {
+                // The literals up to the next coded item go out in one copy: pictures
+                // with grain are mostly literals, and one copy each would dominate.
+                const unsigned literals = std::min(8 - item, unsigned(flags & 0xFF ? __builtin_clz(flags & 0xFF) - 24 : 8));
+                copy16(output + out, input + in);
+                in += literals;
+                out += literals;
+                item += literals - 1;
+                flags <<= literals - 1;
+                continue;
+            }
+            if (!decodeBulkItem(input, in, output, out, outputLength, true)) {
                 at = {in, out, (flags << 1) & 0xFF, 7 - item};
                 return false;
             }
