@@ -8,6 +8,8 @@
 //   - whole picture
 #include "graphics/PictureDecoder.h"
 
+#include "graphics/DeltaKernels.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -158,7 +160,15 @@ inline bool decodeBulkItem(const uint8_t* input, size_t& in, uint8_t* output, si
             in += advance;
             return false;
         }
-        copyBackReference(output + out, distance, length, outputLength - out);
+        // Grainy pictures are full of short references to the last few pixels; those
+        // that do not overlap what they write are one small fixed copy.
+        uint8_t* to = output + out;
+        if (distance >= 8 && length <= 8)
+            std::memcpy(to, to - distance, 8);
+        else if (distance >= 4 && length <= 4)
+            std::memcpy(to, to - distance, 4);
+        else
+            copyBackReference(to, distance, length, outputLength - out);
     } else {
         const uint8_t* from = fromInput ? input + in + (coded ? 1 : 0) : output + out - distance;
         copy16(output + out, from);
@@ -183,7 +193,18 @@ bool decodeLzBulk(const uint8_t* input, size_t inputLength, uint8_t* output, siz
     while (in <= inputEnd && out <= outputEnd) {
         unsigned flags = input[in++];
         for (unsigned item = 0; item < 8; ++item, flags <<= 1) {
-            if (!decodeBulkItem(input, in, output, out, outputLength, (flags & 0x80) != 0)) {
+            if ((flags & 0x80) == 0) {
+                // The literals up to the next coded item go out in one copy: pictures
+                // with grain are mostly literals, and one copy each would dominate.
+                const unsigned literals = std::min(8 - item, unsigned(flags & 0xFF ? __builtin_clz(flags & 0xFF) - 24 : 8));
+                copy16(output + out, input + in);
+                in += literals;
+                out += literals;
+                item += literals - 1;
+                flags <<= literals - 1;
+                continue;
+            }
+            if (!decodeBulkItem(input, in, output, out, outputLength, true)) {
                 at = {in, out, (flags << 1) & 0xFF, 7 - item};
                 return false;
             }
@@ -256,6 +277,30 @@ StageResult decodeLzStage(const uint8_t* input, size_t inputLength, uint8_t* out
 
 // --- Run-length stage ----------------------------------------------------------------
 
+namespace {
+
+// The longest literal block, and a whole number of units of every size (1 to 4) that
+// is also a whole number of 16-byte pieces.
+constexpr size_t LongestLiteralBlock = 128;
+constexpr size_t PatternBytes = 48;
+
+// Writes `units` copies of the `unit` bytes at `value`: the unit is laid out once as a
+// 48-byte pattern, which then goes out in fixed-size copies rather than one call a unit.
+inline void fillUnits(uint8_t* to, const uint8_t* value, size_t unit, size_t units) {
+    const size_t length = units * unit;
+    if (unit == 1) {
+        std::memset(to, *value, length);
+        return;
+    }
+    uint8_t pattern[PatternBytes + 4];  // the last unit laid out may reach past the pattern
+    for (size_t i = 0; i < PatternBytes; i += unit) std::memcpy(pattern + i, value, 4);
+    size_t done = 0;
+    for (; done + PatternBytes <= length; done += PatternBytes) std::memcpy(to + done, pattern, PatternBytes);
+    std::memcpy(to + done, pattern, length - done);
+}
+
+}  // namespace
+
 StageResult decodeRunLengthStage(const uint8_t* input, size_t inputLength, uint8_t* output, size_t outputLength) {
     size_t in = 0, out = 0;
     auto stop = [&](StageFault fault) { return StageResult{in, out, fault}; };
@@ -263,8 +308,16 @@ StageResult decodeRunLengthStage(const uint8_t* input, size_t inputLength, uint8
         if (in >= inputLength) return stop(StageFault::InputEnded);
         const unsigned c = input[in++];
         if (c < 0x80) {
-            size_t wanted = c + 1;
-            size_t count = std::min({wanted, inputLength - in, outputLength - out});
+            const size_t wanted = c + 1;
+            if (inputLength - in >= LongestLiteralBlock && outputLength - out >= LongestLiteralBlock) {
+                // Room for the longest block on both sides: 16-byte pieces, the overshoot
+                // overwritten by what follows.
+                for (size_t i = 0; i < wanted; i += 16) copy16(output + out + i, input + in + i);
+                in += wanted;
+                out += wanted;
+                continue;
+            }
+            const size_t count = std::min({wanted, inputLength - in, outputLength - out});
             std::memcpy(output + out, input + in, count);
             in += count;
             out += count;
@@ -277,15 +330,12 @@ StageResult decodeRunLengthStage(const uint8_t* input, size_t inputLength, uint8
             return stop(StageFault::InputEnded);
         }
         const size_t count = ((c & 0x1F) << 8) + input[in] + 1;
-        const uint8_t* value = input + in + 1;
+        uint8_t value[4] = {};
+        std::memcpy(value, input + in + 1, unit);
         in += 1 + unit;
         // A run that would pass the end is cut to the whole units that still fit.
         const size_t units = std::min(count, (outputLength - out) / unit);
-        if (unit == 1) {
-            std::memset(output + out, *value, units);
-        } else {
-            for (size_t i = 0; i < units; ++i) std::memcpy(output + out + i * unit, value, unit);
-        }
+        fillUnits(output + out, value, unit, units);
         out += units * unit;
     }
     return stop(StageFault::None);
@@ -293,18 +343,7 @@ StageResult decodeRunLengthStage(const uint8_t* input, size_t inputLength, uint8
 
 // --- Delta stage ---------------------------------------------------------------------
 
-void decodeDeltaStage(uint8_t* pixels, size_t length) {
-    // Three running sums, one per channel, kept in registers.
-    uint8_t blue = 0, green = 0, red = 0;
-    size_t i = 0;
-    for (; i + 3 <= length; i += 3) {
-        pixels[i] = blue = uint8_t(blue + pixels[i]);
-        pixels[i + 1] = green = uint8_t(green + pixels[i + 1]);
-        pixels[i + 2] = red = uint8_t(red + pixels[i + 2]);
-    }
-    if (i < length) pixels[i] = blue = uint8_t(blue + pixels[i]);
-    if (i + 1 < length) pixels[i + 1] = uint8_t(green + pixels[i + 1]);
-}
+void decodeDeltaStage(uint8_t* pixels, size_t length) { activeDeltaKernels().undoDelta(pixels, length); }
 
 // --- Whole picture -------------------------------------------------------------------
 
@@ -314,6 +353,10 @@ namespace {
 void clearAfter(uint8_t* buffer, size_t produced, size_t length) {
     if (produced < length) std::memset(buffer + produced, 0, length - produced);
 }
+
+// Data that ends early is how a picture may be stored: what it gives is the picture,
+// the rest stays black, and nothing is said. Only a code no encoder writes is damage.
+bool damages(const StageResult& stage) { return stage.fault != StageFault::None && stage.fault != StageFault::InputEnded; }
 
 PackedDecodeResult damaged(const StageResult& stage, const char* stageName) {
     return {PackedStatus::Damaged, std::string(stageName) + " stage: " + describeStageFault(stage.fault)};
@@ -326,7 +369,7 @@ PackedDecodeResult runStages(const PackedPictureHeader& header, const uint8_t* p
     if (!header.hasRunLengthStage()) {
         StageResult lz = decodeLzStage(packed, packedLength, pixels, pixelLength);
         clearAfter(pixels, lz.produced, pixelLength);
-        return lz.fault == StageFault::None ? PackedDecodeResult{} : damaged(lz, "LZ");
+        return damages(lz) ? damaged(lz, "LZ") : PackedDecodeResult{};
     }
     const size_t lzLength = size_t(header.lzLength);
     std::unique_ptr<uint8_t[]> lzOutput(new uint8_t[std::max<size_t>(lzLength, 1)]);
@@ -334,8 +377,8 @@ PackedDecodeResult runStages(const PackedPictureHeader& header, const uint8_t* p
     clearAfter(lzOutput.get(), lz.produced, lzLength);
     StageResult runs = decodeRunLengthStage(lzOutput.get(), lzLength, pixels, pixelLength);
     clearAfter(pixels, runs.produced, pixelLength);
-    if (lz.fault != StageFault::None) return damaged(lz, "LZ");
-    if (runs.fault != StageFault::None) return damaged(runs, "run-length");
+    if (damages(lz)) return damaged(lz, "LZ");
+    if (damages(runs)) return damaged(runs, "run-length");
     return {};
 }
 

@@ -8,7 +8,8 @@
 // per pixel bytes, rows top to bottom, each pixel blue, green, red.
 //
 // Every stage stops at the end of its input and never writes past its output length.
-// In a picture, bytes the stages do not produce are black.
+// In a picture, bytes the stages do not produce are black; data that ends early (also an
+// LZ output length that ends inside the run-length codes) is no fault of the picture.
 #pragma once
 
 #include <cstddef>
@@ -67,7 +68,7 @@ void decodeDeltaStage(uint8_t* pixels, size_t length);
 
 enum class PackedStatus {
     Decoded,    // the picture is whole
-    Damaged,    // a stage stopped early; the target holds what was decoded
+    Damaged,    // a back reference reached before the start; the target holds what was decoded
     TooLarge,   // the header asks for more than MaxPictureBytes; target untouched
     BadHeader,  // fewer than 16 bytes, or a negative length; target untouched
 };

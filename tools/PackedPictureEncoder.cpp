@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "graphics/PictureDecoder.h"
+#include "tools/ParallelWork.h"
 #include "tools/ToolCommand.h"
 
 namespace orv::tool {
@@ -134,8 +135,12 @@ public:
         LzCode best;
         const size_t limit = std::min(MaxLength, length_ - position);
         if (limit < 2) return best;
+        const uint8_t first = data_[position], second = data_[position + 1];
         for (size_t distance = 1; distance <= std::min<size_t>(32, position); ++distance) {
-            size_t length = commonLength(data_ + position - distance, data_ + position, std::min<size_t>(limit, 4));
+            // Most places match in fewer than the two bytes a code needs.
+            const uint8_t* from = data_ + position - distance;
+            if (from[0] != first || from[1] != second) continue;
+            size_t length = commonLength(from, data_ + position, std::min<size_t>(limit, 4));
             LzCode code = bestCodeFor(distance, length);
             if (code.savedBits > best.savedBits) best = code;
         }
@@ -220,8 +225,13 @@ Run bestRunAt(const uint8_t* data, size_t length, size_t position) {
     Run best;
     for (size_t unit = 1; unit <= 4; ++unit) {
         size_t count = 1;
-        while (count < 8192 && position + (count + 1) * unit <= length &&
-               std::memcmp(data + position + count * unit, data + position, unit) == 0)
+        // Compared byte by byte: a call to compare one to four bytes costs more than they.
+        auto sameUnit = [&](const uint8_t* at) {
+            for (size_t i = 0; i < unit; ++i)
+                if (at[i] != data[position + i]) return false;
+            return true;
+        };
+        while (count < 8192 && position + (count + 1) * unit <= length && sameUnit(data + position + count * unit))
             ++count;
         long saved = long(count * unit) - long(2 + unit);
         if (count >= 2 && saved > best.saved) best = {unit, count, saved};
@@ -314,12 +324,13 @@ std::vector<uint8_t> encodePackedPicture(const PixelView& picture, PackedStages 
 
 std::vector<uint8_t> encodePackedPicture(const PixelView& picture) {
     const std::vector<uint8_t> pixels = pixelData(picture);
+    constexpr PackedStages Choices[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    auto candidates = makeInParallel<std::vector<uint8_t>>(
+        std::size(Choices), [&](size_t i) { return assemble(picture, Choices[i], lzInputFor(pixels, Choices[i])); });
+    // The first of equal sizes wins, whichever finished first.
     std::vector<uint8_t> best;
-    for (PackedStages stages : {PackedStages{false, false}, PackedStages{true, false}, PackedStages{false, true},
-                                PackedStages{true, true}}) {
-        std::vector<uint8_t> candidate = assemble(picture, stages, lzInputFor(pixels, stages));
-        if (best.empty() || candidate.size() < best.size()) best = std::move(candidate);
-    }
+    for (auto& candidate : candidates)
+        if (best.empty() || candidate.result->size() < best.size()) best = std::move(*candidate.result);
     return best;
 }
 

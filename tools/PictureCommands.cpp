@@ -16,6 +16,7 @@
 #include "graphics/PictureLoader.h"
 #include "platform/Files.h"
 #include "tools/PackedPictureEncoder.h"
+#include "tools/ParallelWork.h"
 #include "tools/PictureCommands.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolGame.h"
@@ -131,7 +132,7 @@ void packPictures(const GameSource& source) {
     std::sort(files.begin(), files.end());
 
     const size_t problemsBefore = source.problems->size();
-    std::vector<PackEntry> packed, jpegs;
+    std::vector<fs::path> pictures;
     std::set<std::string> packedNames, jpegNames;
     for (const fs::path& file : files) {
         const std::string extension = lowerAscii(file.extension().string()), path = file.string();
@@ -143,11 +144,19 @@ void packPictures(const GameSource& source) {
             source.problems->push_back(path + ": another picture of this folder has the name " + name);
             continue;
         }
-        try {
-            (isPng ? packed : jpegs).push_back({name, isPng ? encodePngFile(path) : checkedJpeg(path)});
-        } catch (const ToolError& problem) {
-            source.problems->push_back(problem.what());
+        pictures.push_back(file);
+    }
+    auto isPng = [](const fs::path& file) { return lowerAscii(file.extension().string()) == ".png"; };
+    auto outcomes = makeInParallel<std::vector<uint8_t>>(pictures.size(), [&](size_t i) {
+        return isPng(pictures[i]) ? encodePngFile(pictures[i].string()) : checkedJpeg(pictures[i].string());
+    });
+    std::vector<PackEntry> packed, jpegs;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (!outcomes[i].result) {
+            source.problems->push_back(outcomes[i].problem);
+            continue;
         }
+        (isPng(pictures[i]) ? packed : jpegs).push_back({pictures[i].stem().string(), std::move(*outcomes[i].result)});
     }
     if (source.problems->size() != problemsBefore) return;
     writePictureArchive(source, "qv_gra.kvt", packed);

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 #include "tools/LintCommand.h"
+#include "tools/ParallelWork.h"
 #include "tools/ScriptEncoding.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolGame.h"
@@ -147,10 +148,20 @@ ToolCommand buildGame("build-game", [](CLI::App& app) {
         if (!makeDirectories(*outputDir)) throw ToolError(*outputDir + ": cannot create the directory");
         auto packers = registeredPackers();
         std::stable_sort(packers.begin(), packers.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+        // The stages read and write files of their own, so they run side by side; the
+        // problems reported are those of the first stage (in order) that had any.
+        auto outcomes = makeInParallel<std::vector<std::string>>(packers.size(), [&](size_t i) {
+            std::vector<std::string> found;
+            packers[i].pack({*sourceDir, *outputDir, &found});
+            return found;
+        });
         std::vector<std::string> problems;
-        for (const auto& packer : packers) {
-            packer.pack({*sourceDir, *outputDir, &problems});
-            if (!problems.empty()) break;
+        for (auto& outcome : outcomes) {
+            if (!outcome.result) outcome.result = std::vector<std::string>{outcome.problem};
+            if (!outcome.result->empty()) {
+                problems = std::move(*outcome.result);
+                break;
+            }
         }
         if (problems.empty() && !*unchecked) {
             // A game that names what it does not hold would only fail when played; the

@@ -14,6 +14,7 @@
 
 #include "platform/Files.h"
 #include "sound/OggVoice.h"
+#include "tools/ParallelWork.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolGame.h"
 #include "tools/WadyEncoder.h"
@@ -40,7 +41,14 @@ std::vector<fs::path> filesWithExtension(const fs::path& folder, const std::stri
 // Turns one source file into an entry named `name`; ToolErrors become problems.
 using MakeEntry = std::function<std::vector<uint8_t>(const fs::path& file)>;
 
+struct PendingEntry {
+    fs::path file;
+    std::string name;
+    MakeEntry make;
+};
+
 struct ArchiveBuild {
+    std::vector<PendingEntry> pending;  // named and checked, made all at once
     std::vector<PackEntry> entries;
     std::set<std::string> names;
     bool failed = false;
@@ -55,14 +63,26 @@ void addEntry(ArchiveBuild& build, const GameSource& source, const fs::path& fil
     if (name.empty() || name.size() >= SoundNameWidth)
         return problem(file.string() + ": entry name must be 1 to " + std::to_string(SoundNameWidth - 1) + " characters");
     if (!build.names.insert(name).second) return problem(file.string() + ": a second sound named " + name);
-    try {
-        build.entries.push_back({name, make(file)});
-    } catch (const ToolError& error) {
-        problem(error.what());
+    build.pending.push_back({file, name, make});
+}
+
+// Encodes the pending entries on every core, keeping their order.
+void makeEntries(ArchiveBuild& build, const GameSource& source) {
+    auto outcomes = makeInParallel<std::vector<uint8_t>>(
+        build.pending.size(), [&](size_t i) { return build.pending[i].make(build.pending[i].file); });
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].result) {
+            build.entries.push_back({build.pending[i].name, std::move(*outcomes[i].result)});
+        } else {
+            source.problems->push_back(outcomes[i].problem);
+            build.failed = true;
+        }
     }
+    build.pending.clear();
 }
 
 void writeSounds(ArchiveBuild& build, const GameSource& source, const char* archiveName) {
+    makeEntries(build, source);
     if (build.failed) return;
     try {
         writeArchive((fs::path(source.outputDir) / archiveName).string(), IndexLayout::SizedName, SoundNameWidth,

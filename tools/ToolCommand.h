@@ -34,8 +34,10 @@ struct RegisteredCommand {
 std::vector<RegisteredCommand>& registeredCommands();
 
 // One stage of `build-game`: reads its part of the source tree and writes its archives
-// into the output directory. Stages run in the order of `order` (scripts first).
-// `problems` collects one line per fault; a stage with problems stops the build.
+// into the output directory. Stages run side by side, each on a thread of its own, and
+// must share nothing but what they only read; `order` (scripts first) is the order in
+// which their problems count. `problems` collects one line per fault; the build fails
+// with the problems of the first stage that has any.
 struct GameSource {
     std::string sourceDir;
     std::string outputDir;

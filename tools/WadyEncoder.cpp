@@ -12,6 +12,7 @@
 
 #include "sound/WadyDecoder.h"
 #include "sound/WadyFormat.h"
+#include "tools/ParallelWork.h"
 #include "tools/ToolCommand.h"
 
 namespace orv::tool {
@@ -216,13 +217,14 @@ double musicTrialError(const PcmSound& sound, uint8_t scale) {
 
 uint8_t chooseMusicScale(const PcmSound& sound) {
     constexpr uint8_t Candidates[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 64};
+    auto errors = makeInParallel<double>(std::size(Candidates),
+                                         [&](size_t i) { return musicTrialError(sound, Candidates[i]); });
     uint8_t best = 1;
     double bestError = std::numeric_limits<double>::infinity();
-    for (uint8_t scale : Candidates) {
-        const double error = musicTrialError(sound, scale);
-        if (error < bestError) {
-            best = scale;
-            bestError = error;
+    for (size_t i = 0; i < std::size(Candidates); ++i) {
+        if (*errors[i].result < bestError) {
+            best = Candidates[i];
+            bestError = *errors[i].result;
         }
     }
     return best;
@@ -262,18 +264,22 @@ std::vector<uint8_t> encodeMusicWithScale(const PcmSound& sound, int64_t loopSta
     header.dataLength = static_cast<int32_t>(sound.samples.size());
     header.loopStart = static_cast<int32_t>(loopStartFrame * sound.channels);
 
+    // The channels are coded apart from each other, so each has a thread; each gives the
+    // value it had reached where the loop starts.
     std::vector<uint8_t> data(sound.samples.size());
-    int16_t values[2] = {0, 0};
-    for (size_t i = 0; i < sound.samples.size(); ++i) {
-        const size_t channel = i % sound.channels;
-        if (i == static_cast<size_t>(header.loopStart) && channel == 0) {
-            header.loopLeft = values[0];
-            header.loopRight = values[1];
+    const size_t channels = sound.channels, loopStart = static_cast<size_t>(header.loopStart);
+    auto loopValues = makeInParallel<int16_t>(channels, [&](size_t channel) {
+        int16_t value = 0, atLoop = 0;
+        for (size_t i = channel; i < sound.samples.size(); i += channels) {
+            if (i == loopStart + channel) atLoop = value;
+            const Choice choice = bestMusicByte(value, sound.samples[i], scale);
+            data[i] = choice.code;
+            value = choice.value;
         }
-        const Choice choice = bestMusicByte(values[channel], sound.samples[i], scale);
-        data[i] = choice.code;
-        values[channel] = choice.value;
-    }
+        return atLoop;
+    });
+    header.loopLeft = *loopValues[0].result;
+    header.loopRight = channels > 1 ? *loopValues[1].result : 0;
     return assemble(header, data);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/DeltaKernels.h"
 #include "graphics/PictureDecoder.h"
 
 namespace orv {
@@ -298,6 +299,87 @@ TEST(PackedDeltaStage, SumsEachChannelAcrossRowEnds) {
     EXPECT_EQ(pixels, (Bytes{10, 20, 30, 11, 22, 33, 5, 22, 32, 6}));
 }
 
+TEST(PackedDeltaStage, VectorVersionsMatchThePlainOneOnRandomData) {
+    std::vector<const DeltaKernels*> kernels{&sse2DeltaKernels()};
+    if (avx2DeltaKernels()) kernels.push_back(avx2DeltaKernels());
+    std::mt19937 random(11);
+    // Lengths around each vector width and a whole picture, at every start offset
+    // within a 32-byte block.
+    for (size_t length : {size_t(0), size_t(1), size_t(2), size_t(3), size_t(15), size_t(16), size_t(17), size_t(31),
+                          size_t(32), size_t(33), size_t(47), size_t(48), size_t(100), size_t(800 * 600 * 3)}) {
+        for (size_t offset = 0; offset < 32; offset += length > 1000 ? 7 : 1) {
+            Bytes input(length + 64);
+            for (uint8_t& b : input) b = uint8_t(random());
+            Bytes expected = input;
+            scalarDeltaKernels().undoDelta(expected.data() + offset, length);
+            for (const DeltaKernels* k : kernels) {
+                Bytes actual = input;
+                k->undoDelta(actual.data() + offset, length);
+                ASSERT_EQ(actual, expected) << k->name << " length " << length << " offset " << offset;
+            }
+        }
+    }
+}
+
+// The run-length stage read one byte at a time, as plainly as it is described.
+StageResult referenceRunLength(const Bytes& input, Bytes& output) {
+    size_t in = 0, out = 0;
+    while (out < output.size()) {
+        if (in >= input.size()) return {in, out, StageFault::InputEnded};
+        const unsigned c = input[in++];
+        if (c < 0x80) {
+            for (unsigned i = 0; i <= c; ++i) {
+                if (in >= input.size()) return {in, out, StageFault::InputEnded};
+                if (out < output.size()) output[out++] = input[in];
+                ++in;
+            }
+            continue;
+        }
+        const size_t unit = ((c >> 5) & 3) + 1;
+        if (input.size() - in < 1 + unit) return {input.size(), out, StageFault::InputEnded};
+        const size_t count = ((c & 0x1F) << 8) + input[in] + 1;
+        const size_t value = in + 1;
+        in += 1 + unit;
+        for (size_t n = 0; n < count && out + unit <= output.size(); ++n)
+            for (size_t b = 0; b < unit; ++b) output[out++] = input[value + b];
+    }
+    return {in, out, StageFault::None};
+}
+
+TEST(PackedRunLengthStage, LongStreamsMatchAPlainReadingWholeAndCutShort) {
+    // Literal blocks of every length and runs of every unit, long enough for the copies
+    // that run ahead of the block's end.
+    std::mt19937 random(19);
+    Bytes stream;
+    size_t produced = 0;
+    while (produced < 60000) {
+        if (random() % 2) {
+            const unsigned count = random() % 128;
+            stream.push_back(uint8_t(count));
+            for (unsigned i = 0; i <= count; ++i) stream.push_back(uint8_t(random()));
+            produced += count + 1;
+        } else {
+            const unsigned unit = random() % 4, count = random() % (random() % 4 ? 40 : 8192);
+            stream.push_back(uint8_t(0x80 | unit << 5 | count >> 8));
+            stream.push_back(uint8_t(count));
+            for (unsigned i = 0; i <= unit; ++i) stream.push_back(uint8_t(random()));
+            produced += (count + 1) * (unit + 1);
+        }
+    }
+    for (size_t outputLength : {produced, produced - 5, produced / 2 + 3}) {
+        for (size_t inputLength : {stream.size(), stream.size() / 3 + 1}) {
+            Bytes input(stream.begin(), stream.begin() + inputLength);
+            Bytes expected(outputLength, 0), actual(outputLength, 0);
+            StageResult want = referenceRunLength(input, expected);
+            StageResult got = decodeRunLengthStage(input.data(), input.size(), actual.data(), actual.size());
+            EXPECT_EQ(got.fault, want.fault) << outputLength << " from " << inputLength;
+            EXPECT_EQ(got.produced, want.produced) << outputLength << " from " << inputLength;
+            EXPECT_TRUE(std::equal(actual.begin(), actual.begin() + got.produced, expected.begin()))
+                << outputLength << " from " << inputLength;
+        }
+    }
+}
+
 Bytes packedPicture(uint8_t flags, int width, int height, const Bytes& packed, int32_t lzLength = 0,
                     uint8_t bytesPerPixel = 3) {
     PackedPictureHeader header;
@@ -344,15 +426,32 @@ TEST(PackedPicture, RunsAllThreeStagesInOrder) {
     EXPECT_EQ(imageBytes(target), (Bytes{1, 2, 3, 2, 4, 6}));
 }
 
-TEST(PackedPicture, CutShortDataLeavesTheRestBlack) {
-    Bytes packed{0x00, 9, 8, 7, 6};
-    Image target(2, 1);
-    target.fillAll(0xFFFFFF);
-    Bytes file = packedPicture(0, 2, 1, Bytes(packed.begin(), packed.end()));
-    PackedDecodeResult result = decodePackedPicture(file.data(), file.size(), target);
-    EXPECT_EQ(result.status, PackedStatus::Damaged);
-    EXPECT_NE(result.fault.find("ends early"), std::string::npos) << result.fault;
-    EXPECT_EQ(imageBytes(target), (Bytes{9, 8, 7, 6, 0, 0}));
+struct ShortDataCase {
+    const char* name;
+    uint8_t flags;
+    Bytes packed;
+    int32_t lzLength;
+    Bytes expected;  // a 2x1 picture
+};
+
+TEST(PackedPicture, DataThatEndsEarlyGivesWhatItHoldsAndNoFault) {
+    const ShortDataCase cases[] = {
+        {"LZ data ends early", 0, {0x00, 9, 8, 7, 6}, 0, {9, 8, 7, 6, 0, 0}},
+        {"LZ length ends inside a literal block", PackedRunLengthFlag, {0x00, 0x05, 1, 2, 3}, 4, {1, 2, 3, 0, 0, 0}},
+        {"LZ length ends inside a run code", PackedRunLengthFlag, {0x00, 0x01, 1, 2, 0xC0}, 4, {1, 2, 0, 0, 0, 0}},
+        {"LZ length ends inside a run's value", PackedRunLengthFlag, {0x00, 0xC0, 0x01, 5, 6}, 4, {0, 0, 0, 0, 0, 0}},
+        {"run-length codes end early", PackedRunLengthFlag, {0x00, 0x80, 0x01, 4}, 3, {4, 4, 0, 0, 0, 0}},
+        {"delta over data that ends early", PackedDeltaFlag, {0x00, 1, 2, 3, 1}, 0, {1, 2, 3, 2, 2, 3}},
+    };
+    for (const ShortDataCase& c : cases) {
+        Image target(2, 1);
+        target.fillAll(0xFFFFFF);
+        Bytes file = packedPicture(c.flags, 2, 1, c.packed, c.lzLength);
+        PackedDecodeResult result = decodePackedPicture(file.data(), file.size(), target);
+        EXPECT_EQ(result.status, PackedStatus::Decoded) << c.name;
+        EXPECT_EQ(result.fault, "") << c.name;
+        EXPECT_EQ(imageBytes(target), c.expected) << c.name;
+    }
 }
 
 TEST(PackedPicture, HeaderLengthBoundsTheDataRead) {
@@ -361,8 +460,17 @@ TEST(PackedPicture, HeaderLengthBoundsTheDataRead) {
     file[4] = 3;
     Image target;
     PackedDecodeResult result = decodePackedPicture(file.data(), file.size(), target);
-    EXPECT_EQ(result.status, PackedStatus::Damaged);
+    EXPECT_EQ(result.status, PackedStatus::Decoded);
     EXPECT_EQ(imageBytes(target), (Bytes{1, 2, 0}));
+}
+
+TEST(PackedPicture, AReferenceBeforeTheStartIsDamage) {
+    Bytes file = packedPicture(0, 2, 1, {0x40, 7, 0x80, 0x20});
+    Image target;
+    PackedDecodeResult result = decodePackedPicture(file.data(), file.size(), target);
+    EXPECT_EQ(result.status, PackedStatus::Damaged);
+    EXPECT_NE(result.fault.find("before the start"), std::string::npos) << result.fault;
+    EXPECT_EQ(imageBytes(target), (Bytes{7, 0, 0, 0, 0, 0}));
 }
 
 TEST(PackedPicture, OtherPixelSizesStillFillThreeByteRows) {

@@ -96,7 +96,7 @@ TEST_F(PictureLoading, MissingOrOversizedPicturesAreNotFoundAndLeaveTheTarget) {
     }
 }
 
-TEST_F(PictureLoading, DamagedAndRejectedPicturesSayWhatIsWrong) {
+TEST_F(PictureLoading, CutShortPicturesLoadAndRejectedOnesSayWhatIsWrong) {
     Bytes cut = packedTwoPixels(9, 9);
     cut.resize(cut.size() - 2);
     Bytes headerOnly = packedTwoPixels(9, 9);
@@ -108,8 +108,9 @@ TEST_F(PictureLoading, DamagedAndRejectedPicturesSayWhatIsWrong) {
     writeArchive(archives.gjp, "qv_gjp.kvt", {{"BADJPEG", Bytes{0xFF, 0xD8, 0xFF, 0x00, 1, 2, 3}}});
     Image target;
     PictureResult result = loadPicture(archives, "CUT", target);
-    EXPECT_EQ(result.status, PictureStatus::Damaged);
-    EXPECT_TRUE(result) << "a damaged picture is still shown";
+    // Data that ends early is a picture as far as it goes, black after, and no fault.
+    EXPECT_EQ(result.status, PictureStatus::Loaded) << result.fault;
+    EXPECT_EQ(result.fault, "");
     EXPECT_EQ(imageBytes(target), (Bytes{9, 9, 9, 9, 0, 0}));
     result = loadPicture(archives, "BADJPEG", target);
     EXPECT_EQ(result.status, PictureStatus::Rejected);

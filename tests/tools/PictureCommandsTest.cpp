@@ -105,14 +105,32 @@ TEST_F(PictureCommands, PictureDecodesAsTheEngineDoes) {
     EXPECT_EQ(readWholeFile(path("photo.bmp")), encodeBmp24(photo.view()));
 }
 
-TEST_F(PictureCommands, PictureWritesNothingForAMissingOrBadPicture) {
+TEST_F(PictureCommands, PictureWritesACutShortPictureAsFarAsItsDataGoes) {
     Bytes cut = tool::encodePackedPicture(testPicture(30, 30).view());
     cut.resize(cut.size() / 2);
-    std::string game = makeGame({{"CUT", cut}}, {{"BADJPEG", Bytes{0xFF, 0xD8, 0xFF, 0xD9}}});
+    std::string game = makeGame({{"CUT", cut}}, {});
+    std::string output;
+    ASSERT_EQ(tool(pictureArguments(game, "CUT", path("cut.bmp")), &output), 0) << output;
+    EXPECT_EQ(output, "");
+    Image expected;
+    decodePackedPicture(cut.data(), cut.size(), expected);
+    EXPECT_EQ(readWholeFile(path("cut.bmp")), encodeBmp24(expected.view()));
+}
+
+TEST_F(PictureCommands, PictureWritesNothingForAMissingOrBadPicture) {
+    // A back reference before the first byte: no encoder writes that.
+    Bytes broken(PackedHeaderSize);
+    PackedPictureHeader header;
+    header.packedLength = 4;
+    header.width = 2;
+    header.height = 1;
+    writePackedHeader(header, broken.data());
+    broken.insert(broken.end(), {0x40, 7, 0x80, 0x20});
+    std::string game = makeGame({{"BROKEN", broken}}, {{"BADJPEG", Bytes{0xFF, 0xD8, 0xFF, 0xD9}}});
     const struct {
         const char* name;
         const char* mentioned;
-    } cases[] = {{"NOPE", "NOPE"}, {"CUT", "qv_gra.kvt"}, {"BADJPEG", "qv_gjp.kvt"}};
+    } cases[] = {{"NOPE", "NOPE"}, {"BROKEN", "qv_gra.kvt"}, {"BADJPEG", "qv_gjp.kvt"}};
     for (const auto& c : cases) {
         std::string output;
         EXPECT_EQ(tool(pictureArguments(game, c.name, path("out.bmp")), &output), 1) << c.name;
