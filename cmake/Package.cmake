@@ -19,16 +19,18 @@ set(CPACK_PACKAGE_NAME orvante)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Orvante developers <developers@orvante.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "visual-novel engine with a short demo story")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "visual-novel engine with a short demo story
- Orvante plays visual-novel games: backgrounds and standing characters in
- an 800x600 picture, screen transitions, a typewriter message window with
- Japanese text, voices, effects and music, choices and saved games.
- .
- The package holds the player (orvante), the authoring tool that builds a
- game's archives from ordinary files (orvante-tool) and a short original
- demo story, which the player opens when no game is named.")
+# The lines below the summary; CPack indents them and marks the empty line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Orvante plays visual-novel games: backgrounds and standing characters in
+an 800x600 picture, screen transitions, a typewriter message window with
+Japanese text, voices, effects and music, choices and saved games.
+
+The package holds the player (orvante), the authoring tool that builds a
+game's archives from ordinary files (orvante-tool) and a short original
+demo story, which the player opens when no game is named.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Debian's games section is for programs in /usr/games; an engine and its tool in
+# /usr/bin are filed with the other programs.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
