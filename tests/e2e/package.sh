@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Makes the Debian package from this build tree, unpacks it into a scratch root and plays
-# the installed demo with the installed engine, headless and with no game named, as a
-# new player's first start would; then lints the installed demo with the installed tool.
+# Makes the Debian package from this build tree, checks it with lintian, unpacks it into
+# a scratch root and plays the installed demo with the installed engine, headless and
+# with no game named, as a new player's first start would; then lints the installed demo
+# with the installed tool.
 # Usage: package.sh ORVANTE ORVANTE_TOOL BUILD_DIR
 set -euo pipefail
 build=$3
-for program in cpack dpkg-deb dpkg-shlibdeps help2man desktop-file-validate; do
+for program in cpack dpkg-deb dpkg-shlibdeps help2man desktop-file-validate lintian man; do
   command -v "$program" >/dev/null || { echo "skipped: $program is not installed"; exit 77; }
 done
 [ -e "$build/CPackConfig.cmake" ] || { echo "skipped: this build has no package rules"; exit 77; }
@@ -17,6 +18,7 @@ fail() { echo "FAILED: $*"; exit 1; }
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack did not make the package"; }
 deb=$(ls "$work"/package/orvante_*.deb)
+lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian reports errors"; }
 dpkg-deb -f "$deb" Depends | tee "$work/depends"
 for needed in libc6 libsdl2 libfreetype6 libvorbisfile3 fonts-ipafont-gothic; do
   grep -q "$needed" "$work/depends" || fail "the package does not depend on $needed"
