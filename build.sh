@@ -3,10 +3,11 @@
 #   ./build.sh play    install what is missing, build optimised, build the demo, play it
 #   ./build.sh test    install what is missing, build with sanitizers, run every test
 #   ./build.sh bench   install what is missing, build optimised, run the benchmarks
+#   ./build.sh package install what is missing, build optimised, make the Debian package in out/
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$PWD
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ORVANTE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
@@ -14,6 +15,7 @@ packages=(
   libimgui-dev nlohmann-json3-dev libcli11-dev fonts-ipafont-mincho fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xdotool x11-utils x11-apps espeak-ng vorbis-tools sox time
+  dpkg-dev fakeroot file help2man man-db desktop-file-utils lintian
 )
 
 install_missing() {
@@ -63,8 +65,19 @@ case "${1:-}" in
     bench/transition_times.sh build/release/orvante build/release/orvante-tool
     bench/startup_figures.sh build/release/orvante build/release/orvante-tool
     ;;
+  package)
+    install_missing
+    configure build/release -DCMAKE_BUILD_TYPE=Release -DORVANTE_TESTS=OFF
+    cmake --build build/release -j "$jobs"
+    desktop-file-validate desktop/orvante.desktop
+    mkdir -p out
+    cpack -G DEB --config build/release/CPackConfig.cmake -B build/release/package
+    rm -f out/orvante_*.deb
+    cp build/release/package/orvante_*.deb out/
+    ls out/orvante_*.deb
+    ;;
   *)
-    echo "usage: $0 play|test|bench" >&2
+    echo "usage: $0 play|test|bench|package" >&2
     exit 2
     ;;
 esac

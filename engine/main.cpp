@@ -9,10 +9,12 @@
 
 #include "engine/Engine.h"
 #include "engine/MainLoop.h"
+#include "engine/Settings.h"
 #include "engine/StateDump.h"
 #include "engine/Startup.h"
 #include "graphics/BmpWriter.h"
 #include "platform/Files.h"
+#include "platform/GameLocation.h"
 #include "platform/InstanceLock.h"
 #include "platform/TerminationSignal.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -35,18 +37,21 @@ struct CommandLine {
     bool warn = false;
 };
 
-std::string executableDirectory() {
-    std::error_code error;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : path.parent_path().string();
-}
-
-// The game to play when none is named: the executable's own directory when it holds a
-// game, else the demo built with the engine.
-std::string defaultGameDirectory() {
-    std::string own = executableDirectory();
-    if (orv::fileExists(own + "/qv_data.kvt")) return own;
-    return ORVANTE_DEMO_DIR;
+// The game to play when none is named. The installed demo is read-only, so the player
+// plays it from a folder of their own, and a first start stands in for the installer
+// that records the installation folder; every other game is played where it lies.
+std::string defaultGameDirectory(const std::string& configDir) {
+    orv::DefaultGame game = orv::findDefaultGame(orv::executableDirectory(), ORVANTE_DEMO_DIR);
+    if (!game.installed) return game.directory;
+    orv::SettingsStore store(configDir);
+    if (store.readText(orv::SettingsKey, orv::SettingsSection, "CDDir", "NULL") == "NULL")
+        store.writeText(orv::SettingsKey, orv::SettingsSection, "CDDir", game.directory + "/");
+    std::string playDir = orv::defaultPlayDirectory();
+    if (auto error = orv::preparePlayDirectory(game.directory, playDir)) {
+        std::fprintf(stderr, "orvante: %s; playing without saves\n", error->c_str());
+        return game.directory;
+    }
+    return playDir;
 }
 
 int usageError(const std::string& message) {
@@ -78,9 +83,10 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.framesDir, "write every refresh as a numbered BMP (headless)");
     auto* seedOption = app.add_option("--seed", seed, "seed the random generator");
     app.add_flag("--warn", options.warn, "print script errors to stderr");
+    app.set_version_flag("--version", "orvante " ORVANTE_VERSION);
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
+    } catch (const CLI::Success& help) {
         return app.exit(help);
     } catch (const CLI::ParseError& error) {
         return usageError(error.what());
@@ -90,7 +96,7 @@ int main(int argc, char** argv) {
     std::string configDir = options.configDir.empty() ? orv::SettingsStore::defaultConfigDir() : absolute(options.configDir);
     std::string dumpPath = absolute(options.dumpState), shotPath = absolute(options.screenshot);
     std::string framesDir = absolute(options.framesDir);
-    std::string gameDir = options.gameDir.empty() ? defaultGameDirectory() : options.gameDir;
+    std::string gameDir = options.gameDir.empty() ? defaultGameDirectory(configDir) : options.gameDir;
 
     std::unique_ptr<orv::Platform> platform;
     if (options.headless) {

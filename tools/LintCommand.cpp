@@ -3,8 +3,9 @@
 // would look it up.
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 #include "platform/TextCodec.h"
 #include "script/Jumps.h"
 #include "script/Script.h"
+#include "script/ScriptState.h"
 #include "tools/LintCommand.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolGame.h"
@@ -24,6 +26,12 @@ namespace {
 using ScriptBytes = std::vector<uint8_t>;
 
 constexpr const char* NoVoiceNote = "note: no voice archive; voices not checked";
+
+// What the engine refuses at run time: a script that does not fit its buffer, a line that
+// does not fit the line buffer with its 0 byte, a script or label name that does not fit
+// the call stack's and the saved game's name fields.
+constexpr size_t LineLimit = LineBufferSize - 1;
+constexpr size_t NameLimit = ScriptNameField - 1;
 
 // Where a command's argument begins in its line (prefix byte included), by opcode.
 enum Opcode {
@@ -69,13 +77,22 @@ struct Linter {
         std::string name = argument.substr(0, end);
         std::string label = end != std::string::npos && argument[end] == ':' ? argument.substr(end + 1) : "";
         bool loaded = !dynamicName && scripts.count(upperAscii(name));
+        if (!dynamicName) checkNameLength(script, line, "script", name);
         if (!dynamicName && !loaded) problem(script, line, "missing script '" + sjisToUtf8(name) + "'");
         if (label.empty() || dynamicName) return;
+        checkNameLength(script, line, "label", label);
         if (!hasLabel(loaded ? name : script, label))
             problem(script, line, "missing label '" + sjisToUtf8(label) + "' in '" + sjisToUtf8(loaded ? name : script) + "'");
     }
 
+    void checkNameLength(const std::string& script, int line, const char* kind, const std::string& name) {
+        if (name.size() > NameLimit)
+            problem(script, line, std::string(kind) + " name '" + sjisToUtf8(name) + "' is longer than " +
+                                      std::to_string(NameLimit) + " characters");
+    }
+
     void checkLabel(const std::string& script, int line, const std::string& label) {
+        checkNameLength(script, line, "label", label);
         if (!hasLabel(script, label)) problem(script, line, "missing label '" + sjisToUtf8(label) + "'");
     }
 
@@ -258,14 +275,27 @@ struct Linter {
 
     void checkLine(const std::string& script, int line, const std::string& text) {
         if (text.empty()) return;
+        if (text.size() > LineLimit)
+            problem(script, line, "line of " + std::to_string(text.size()) + " bytes is longer than " +
+                                      std::to_string(LineLimit));
         switch (text[0]) {
         case '*': case '@': checkCommand(script, line, text); break;
-        case ';': case ':': case '!': case '>': break;
+        case ':': checkNameLength(script, line, "label", text.substr(1)); break;
+        case ';': case '!': case '>': break;
         default: checkTextTags(script, line, text); break;
         }
     }
 
+    // Reported on the first line that does not fit the buffer, so the author sees where to split.
+    void checkScriptSize(const std::string& name, const ScriptBytes& bytes) {
+        if (bytes.size() <= static_cast<size_t>(ScriptBufferSize)) return;
+        int line = 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + ScriptBufferSize, uint8_t(0)));
+        problem(name, line, "script of " + std::to_string(bytes.size()) + " bytes is larger than the " +
+                                std::to_string(ScriptBufferSize) + "-byte script buffer; the engine does not load it");
+    }
+
     void lintScript(const std::string& name, const ScriptBytes& bytes) {
+        checkScriptSize(name, bytes);
         // The definition scripts hold data, not commands.
         if (name == MapScript) return;
         if (name == TreeScript) return lintTreeTargets(bytes);

@@ -19,7 +19,9 @@ struct LintReport {
 // sound the picture and sound commands and the [gra and [voice tags name, must exist;
 // so must the music tracks of music, the maps of clickmap (in "map"), the trees of
 // seltree and the scripts and labels their entries call (in "seltree").
-// Voices are not checked in a game that has no voice archive at all.
+// What the engine refuses to run is reported too: a script larger than the script
+// buffer, a line longer than the line buffer holds, a script or label name longer than
+// a name field. Voices are not checked in a game that has no voice archive at all.
 LintReport lintGame(const ArchiveSet& archives);
 
 // The same for the game directory `gameDir` as built (no installation folder): the

@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
     CLI::App app{"orvante-tool: build and inspect Orvante game archives"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "orvante-tool " ORVANTE_VERSION);
     auto commands = orv::tool::registeredCommands();
     std::sort(commands.begin(), commands.end(),
               [](const auto& a, const auto& b) { return std::string(a.name) < b.name; });

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Plays the demo in the real SDL window under Xvfb, the way a person would: waits for the
 # title, clicks its start button and then through pages with xdotool, and checks
-# screenshots of the window. ORVANTE_DISPLAY picks the display number to use.
+# screenshots of the window. ORVANTE_DISPLAY picks the display number to use; with
+# ORVANTE_SCREENSHOTS set, the screenshots are kept in that folder, among them
+# window-choice.png, the window alone at the first choice (the README's picture).
 # Usage: real_window.sh ORVANTE ORVANTE_TOOL BUILD_DIR
 set -euo pipefail
 orvante=$1 tool=$2 build=$3
@@ -39,6 +41,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 px=$X py=$((Y + 24))
 shot() { xwd -root -silent >"$work/$1.xwd"; python3 "$here/xwd_tool.py" png "$work/$1.xwd" "$work/$1.png"; }
 lit() { python3 "$here/xwd_tool.py" lit "$work/$1.xwd" $((px + $2)) $((py + $3)) "$4" "$5"; }
+window_shot() { python3 "$here/xwd_tool.py" png "$work/$1.xwd" "$work/window-$1.png" "$X" "$Y" "$WIDTH" "$HEIGHT"; }
 differ() { python3 "$here/xwd_tool.py" differ "$work/$1.xwd" "$work/$2.xwd" $((px + $3)) $((py + $4)) "$5" "$6"; }
 click() { xdotool mousemove $((px + $1)) $((py + $2)) click 1; sleep 0.6; }
 key() { xdotool key --window "$window" "$1"; sleep 0.6; }
@@ -100,6 +103,7 @@ for _ in $(seq 8); do
   [ "$(differ third choice $((plate_x + 4)) $((list_top + 4)) $((plate_width - 8)) 72)" -gt 8000 ] && break
 done
 settle choice
+[ -n "${ORVANTE_SCREENSHOTS:-}" ] && window_shot choice
 expect "pixels changed on the two plates" "$(differ third choice $((plate_x + 4)) $((list_top + 4)) $((plate_width - 8)) 72)" -gt 8000
 expect "pixels changed in the rows above the plates" "$(differ third choice $plate_x $((list_top - 30)) "$plate_width" 28)" -lt 50
 expect "pixels changed in the rows below the plates" "$(differ third choice $plate_x $((list_top + 84)) "$plate_width" 30)" -lt 50

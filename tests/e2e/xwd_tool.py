@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads screenshots taken with `xwd -root` and answers questions about the picture area.
 
-    xwd_tool.py png SHOT.xwd OUT.png                 the screenshot as a PNG
+    xwd_tool.py png SHOT.xwd OUT.png [X Y W H]       the screenshot, or a rectangle of it, as a PNG
     xwd_tool.py lit SHOT.xwd X Y W H [THRESHOLD]     how many pixels of the rectangle are
                                                      brighter than THRESHOLD (default 96)
     xwd_tool.py differ A.xwd B.xwd X Y W H           how many pixels of the rectangle differ
@@ -45,7 +45,7 @@ def write_png(path, width, height, rgb):
         out = struct.pack(">I", len(body)) + kind + body
         return out + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 6)) + chunk(b"IEND", b"")
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
     open(path, "wb").write(png)
 
 
@@ -53,6 +53,10 @@ def main(argv):
     command = argv[1]
     if command == "png":
         width, height, rgb = read_xwd(argv[2])
+        if len(argv) > 4:
+            x0, y0, width, height = map(int, argv[4:8])
+            whole = rgb
+            rgb = lambda x, y: whole(x0 + x, y0 + y)
         write_png(argv[3], width, height, rgb)
     elif command == "lit":
         _, _, rgb = read_xwd(argv[2])

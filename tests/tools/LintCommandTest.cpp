@@ -121,6 +121,33 @@ TEST(Lint, ReportsMissingTracksClickMapsTreesAndTreeTargets) {
               "SELTREE:5: missing label 'nolabel' in 'sub'\n");
 }
 
+// What the engine refuses at run time is a problem too, so that lint fails on it.
+TEST(Lint, ReportsScriptsLinesAndNamesOverTheEngineLimits) {
+    const std::string name29(29, 'n'), name30(30, 'n');
+    std::string longLine(2048, 'a'), fullLine(2047, 'a');
+    // 128 lines of 2047 bytes and their 0 bytes fill the buffer exactly; line 129 is past it.
+    std::string big;
+    for (int i = 0; i < 128; ++i) big += fullLine + "\n";
+    TestGame game(Scripts{
+        {"main", fullLine + "\n" + longLine + "\n:" + name29 + "\n:" + name30 + "\n*go " + name30 + "\n*chain big:" +
+                     name30 + "\n*call " + name30 + "\n"},
+        {"big", big + "x\n"},
+        {"fits", big}});
+    std::string output;
+    int status = runProgram({ORVANTE_TOOL_BIN, "lint", "--game", game.dir, "--config-dir", game.configDir}, &output);
+    EXPECT_EQ(status, 1);
+    const std::string longName = "'" + name30 + "' is longer than 29 characters\n";
+    EXPECT_EQ(output,
+              "BIG:129: script of 262146 bytes is larger than the 262144-byte script buffer; the engine does not load it\n"
+              "MAIN:2: line of 2048 bytes is longer than 2047\n"
+              "MAIN:4: label name " + longName +
+              "MAIN:5: label name " + longName +
+              "MAIN:6: label name " + longName +
+              "MAIN:6: missing label '" + name30 + "' in 'big'\n"
+              "MAIN:7: script name " + longName +
+              "MAIN:7: missing script '" + name30 + "'\n");
+}
+
 TEST(Lint, TheDemoIsClean) {
     TempDir config;
     std::string output;
