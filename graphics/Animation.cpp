@@ -313,7 +313,5 @@ void commandAnim(Engine& e, const char* argument, bool quick) {
 }
 
 void commandObj(Engine& e, const char* argument) { logCall(e, "obj_", argument); }
-void commandEffect(Engine& e, const char* argument) { logCall(e, "effect", argument); }
-void commandEfxanim(Engine& e, const char* argument) { logCall(e, "efxanim", argument); }
 
 }  // namespace orv

@@ -24,6 +24,9 @@ struct MotionState {
     std::array<ScreenObject, ObjectCount> objects;
     bool hasBackdrop = false;
     Image backdrop;  // 800x600 while hasBackdrop
+    // The masks of `efxanim`'s frames, kept apart from the text-mode backdrop so that
+    // full-screen text mode never shows one; a frame without a mask uses the last.
+    Image frameMask;
     // The rolling credits end at their next step: a close, or a click with E999 set.
     bool srollStopRequested = false;
 };
