@@ -13,6 +13,7 @@
 #include "engine/Settings.h"
 #include "graphics/FrameClock.h"
 #include "graphics/Image.h"
+#include "graphics/MotionState.h"
 #include "graphics/SceneState.h"
 #include "persistence/GlobalData.h"
 #include "screens/saveload/SaveLoadState.h"
@@ -76,6 +77,7 @@ struct Engine {
     Image TextModeBuffer{PictureWidth, PictureHeight};
     SceneState scene;
     FrameClock frameClock;
+    MotionState motion;  // objects, backdrop and the credits roll
     // The next presentation waits for a later one (set by `grb `, cleared by `gra `).
     bool HoldPresent = false;
     std::array<uint8_t, 1024> SaveReservedBlock{};  // kept in save slots only; nothing reads it

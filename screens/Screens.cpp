@@ -19,8 +19,6 @@ void viewerMouseMove(Engine&, int, int) {}
 void recollectionClick(Engine& e, bool, int, int) { logCall(e, "recollectionClick"); }
 void recollectionMouseMove(Engine&, int, int) {}
 void recollectionMouseUp(Engine&) {}
-void srollClick(Engine& e) { logCall(e, "srollClick"); }
-void finishSroll(Engine& e) { logCall(e, "finishSroll"); }
 void pauseEndRoll(Engine&, bool) {}
 void stopEndRoll(Engine&) {}
 void viewerPass(Engine&) {}

@@ -39,6 +39,8 @@ void viewerMouseMove(Engine& engine, int x, int y);
 void recollectionClick(Engine& engine, bool rightButton, int x, int y);
 void recollectionMouseMove(Engine& engine, int x, int y);
 void recollectionMouseUp(Engine& engine);
+// The rolling credits (graphics/Scrolling.cpp): a click ends them when E999 is set; a
+// close ends them at once.
 void srollClick(Engine& engine);
 void finishSroll(Engine& engine);
 // The end roll pauses while the quit question is asked.

@@ -66,8 +66,9 @@ int commandRec(Engine& e) {
     return GoOn;
 }
 
-// After `gra ` has run its transition, a click during it ends the run. (A close request
-// during it is answered after the command, as for every command.)
+// After a blocking effect (the transition of `gra `, an animation, a shake, a scroll, an
+// effect), a click during it ends the run. (A close request during it is answered after
+// the command, as for every command.)
 int interruptCheck(Engine& e) {
     int result = e.loop.InterruptRequest == 1 ? EndRun : GoOn;
     e.loop.InterruptRequest = 0;
@@ -125,9 +126,11 @@ int dispatchCommand(Engine& e, int opcode, uint8_t* line) {
     case 40:
         if (line[5] == 'q' || line[5] == 'Q') commandAnim(e, arg(7), true);
         else commandAnim(e, arg(6), false);
+        interruptCheck(e);
         return EndRun;
     case 41:
         if (!effectsCut(e)) commandShake(e, arg(7));
+        interruptCheck(e);
         return EndRun;
     case 42: return commandCjmp(e, line);
     case 43: commandSetname(e); return EndRun;
@@ -144,15 +147,16 @@ int dispatchCommand(Engine& e, int opcode, uint8_t* line) {
     case 52: return commandExit(e);
     case 53: commandObj(e, arg(5)); return GoOn;
     case 54: commandSroll(e); return EndRun;
-    case 55: commandScroll(e, arg(8)); return EndRun;
+    case 55: commandScroll(e, arg(8)); interruptCheck(e); return EndRun;
     case 56: commandKaisou(e); return EndRun;
     case 57: commandChgprm(e); return EndRun;
     case 58: commandCgfull(e); return EndRun;
     case 59:
         if (!effectsCut(e)) commandEffect(e, arg(8));
+        interruptCheck(e);
         return EndRun;
     case 60: return e.script.ReplayOrigin != 0 ? commandExit(e) : EndRun;
-    case 61: commandEfxanim(e, arg(9)); return EndRun;
+    case 61: commandEfxanim(e, arg(9)); interruptCheck(e); return EndRun;
     case 62: commandBattle(e); return EndRun;
     case 63: commandTraining(e, arg(10)); return EndRun;
     }
