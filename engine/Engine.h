@@ -14,6 +14,7 @@
 #include "graphics/FrameClock.h"
 #include "graphics/Image.h"
 #include "graphics/SceneState.h"
+#include "modes/training/TrainingState.h"
 #include "persistence/GlobalData.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
@@ -60,7 +61,8 @@ struct Engine {
     Backlog backlog;
     BacklogViewState backlogView;
     SoundState sound;
-    GlobalProgress progress;  // viewer and recollection flags, record slots (kept in "save0.dat", "kaiso.dat")
+    GlobalProgress progress;
+    TrainingState training;  // viewer and recollection flags, record slots (kept in "save0.dat", "kaiso.dat")
 
     // The picture-area images, all 800x600. Whoever draws on the picture area draws into
     // ScreenBuffer and copies the changed rectangle to the visible area.

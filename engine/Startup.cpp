@@ -8,6 +8,7 @@
 #include "graphics/Composition.h"
 #include "graphics/FullScreen.h"
 #include "graphics/PictureCommands.h"
+#include "modes/training/Training.h"
 #include "persistence/Persistence.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
@@ -48,6 +49,7 @@ bool startupRoutine(Engine& e) {
     refreshSaveLoadControls(e);
     e.loop.StartPending = true;
     loadSelectionTrees(e);
+    loadTrainingPictures(e);
     e.nextTimerMs = e.platform.tickMs() + TimerPeriodMs;
     return true;
 }

@@ -6,7 +6,6 @@
 namespace orv {
 
 void drawQuickButtonBar(Engine&) {}
-void drawStatusPanel(Engine&) {}
 void markViewerPictureSeen(Engine&, std::string_view) {}
 void markAllViewerPicturesSeen(Engine&) {}
 void runCreditRoll(Engine&) {}

@@ -2,6 +2,7 @@
 #include "screens/Screens.h"
 
 #include "engine/Engine.h"
+#include "modes/training/Training.h"
 
 namespace orv {
 
@@ -13,8 +14,9 @@ void endViewerReplay(Engine& e) { logCall(e, "endViewerReplay"); }
 void endRecollectionReplay(Engine& e) { logCall(e, "endRecollectionReplay"); }
 void reportScriptVisited(Engine&, std::string_view) {}
 void redrawQuickButtons(Engine&) {}
-void hoverQuickBar(Engine&, int, int) {}
-bool clickQuickBar(Engine&) { return false; }
+// Of the bar's buttons only the training status button (its kind 10) acts so far.
+void hoverQuickBar(Engine& e, int x, int y) { hoverStatusButton(e, x, y); }
+bool clickQuickBar(Engine& e) { return clickStatusButton(e); }
 void pressQuickButton(Engine& e, int kind) { logCall(e, "pressQuickButton", std::to_string(kind)); }
 void drawAutoBar(Engine&) {}
 void viewerClick(Engine& e, bool, int, int) { logCall(e, "viewerClick"); }

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "graphics/Blend.h"
 #include "graphics/PictureLoader.h"
+#include "modes/training/Training.h"
 #include "platform/TextCodec.h"
 #include "platform/TextDrawing.h"
 #include "script/Jumps.h"
@@ -213,6 +214,7 @@ void loadSelectionTrees(Engine& e) {
 void openSelectionTree(Engine& e, const char* argument) {
     SelectionTreeState& t = treeState(e);
     e.vars.S[4] = 1;
+    drawDayPanel(e, PanelShow::ToScreenAndArea);
     t.pendingTarget.clear();
     t.offset.fill(0);
     for (auto& rows : t.rows) rows.fill(-1);
