@@ -46,7 +46,7 @@ struct TrainingSheets {
     Image day = stackedSheet(160, 70, 5);        // "sys_day"
     Image dayNames = stackedSheet(280, 48, 6);   // "sys_daynam": seven days
     Image statusButton = patternImage(88, 66, 7);
-    Image panelA = stackedSheet(320, 110, 8);
+    Image panelA = stackedSheet(320, 100, 8);
     Image panelB = stackedSheet(160, 150, 9);
     Image bars = patternImage(220, 24, 10);
     Image smallBars = patternImage(80, 12, 11);
