@@ -15,6 +15,7 @@
 #include "graphics/Image.h"
 #include "graphics/MotionState.h"
 #include "graphics/SceneState.h"
+#include "modes/training/TrainingState.h"
 #include "persistence/GlobalData.h"
 #include "screens/saveload/SaveLoadState.h"
 #include "platform/Platform.h"
@@ -64,7 +65,8 @@ struct Engine {
     BacklogViewState backlogView;
     QuickBarState quickBar;
     SoundState sound;
-    GlobalProgress progress;  // viewer and recollection flags, record slots (kept in "save0.dat", "kaiso.dat")
+    GlobalProgress progress;
+    TrainingState training;  // viewer and recollection flags, record slots (kept in "save0.dat", "kaiso.dat")
 
     // The picture-area images, all 800x600. Whoever draws on the picture area draws into
     // ScreenBuffer and copies the changed rectangle to the visible area.

@@ -5,7 +5,6 @@
 
 namespace orv {
 
-void drawStatusPanel(Engine&) {}
 void markViewerPictureSeen(Engine&, std::string_view) {}
 void markAllViewerPicturesSeen(Engine&) {}
 void runCreditRoll(Engine&) {}

@@ -2,6 +2,7 @@
 #include "screens/Screens.h"
 
 #include "engine/Engine.h"
+#include "modes/training/Training.h"
 
 namespace orv {
 

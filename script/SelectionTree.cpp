@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "graphics/Blend.h"
 #include "graphics/PictureLoader.h"
+#include "modes/training/Training.h"
 #include "platform/TextCodec.h"
 #include "platform/TextDrawing.h"
 #include "script/Jumps.h"
@@ -227,6 +228,7 @@ void openSelectionTree(Engine& e, const char* argument) {
         return;
     }
     e.vars.S[4] = 1;
+    drawDayPanel(e, PanelShow::ToScreenAndArea);
     t.pendingTarget.clear();
     t.offset.fill(0);
     for (auto& rows : t.rows) rows.fill(-1);

@@ -168,11 +168,12 @@ TEST(QuickBar, AKeyWithoutAButtonDoesNothing) {
         v.key(kind);
         EXPECT_EQ(e.loop.TextWait, WaitClick) << "F" << kind;
     }
-    EXPECT_TRUE(std::find(e.Log.begin(), e.Log.end(), "call pressStatusButton") == e.Log.end());
-    // F10 is the training status button's, and reaches it while its panel is up.
+    EXPECT_EQ(e.loop.EngineMode, ModeScript);
+    // F10 is the training status button's, and opens the status overlay while its panel
+    // is up.
     e.vars.S[4] = 1;
     v.key(10);
-    EXPECT_TRUE(std::find(e.Log.begin(), e.Log.end(), "call pressStatusButton") != e.Log.end());
+    EXPECT_EQ(e.loop.EngineMode, ModeStatusOverlay);
 }
 
 TEST(QuickBar, SkipAndAutoTurnOffAgainAndAutoStartsAtThreeWithoutASpeed) {
