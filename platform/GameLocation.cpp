@@ -71,7 +71,10 @@ std::optional<std::string> preparePlayDirectory(const std::string& gameDir, cons
         if (fs::exists(present) && !fs::is_symlink(present)) continue;  // the player's own file
         if (fs::is_symlink(present)) fs::remove(link, status);
         fs::create_symlink(fs::absolute(it->path()), link, status);
-        if (status) return link.string() + ": cannot link the game's file (" + status.message() + ")";
+        // A second start at the same moment may have made the same link first.
+        std::error_code again;
+        if (status && !fs::is_symlink(fs::symlink_status(link, again)))
+            return link.string() + ": cannot link the game's file (" + status.message() + ")";
     }
     if (error) return gameDir + ": cannot read the game folder (" + error.message() + ")";
     return std::nullopt;
