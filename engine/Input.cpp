@@ -147,8 +147,11 @@ void scriptModeClick(Engine& e, MouseButton button, int x, int y) {
         advanceText(e);
     } else if (button == MouseButton::Left) {
         if (loop.ClickDebounce == 0) {
+            // Only a choice list lets the pointer light the buttons; over a click map or
+            // a tree the last lit button is stale and must not act.
+            const bool list = loop.SelectActive == 1 || loop.SelectActive == 2;
             choiceClick(e, x, y);
-            clickQuickBar(e);
+            if (list) clickQuickBar(e);
         }
     } else if (button == MouseButton::Right) {
         if (loop.SelectActive >= 4) choiceRightClick(e, x, y);  // a click map or selection tree

@@ -172,6 +172,8 @@ QuickBarPermission permissionNow(const Engine& e) {
     p.saveLoad = e.vars.S[0];
     p.unreadStopsSkip = e.settings.Seen && !e.text.TextRead;
     p.replay = e.script.ReplayOrigin == 1 || e.script.ReplayOrigin == 2;
+    // Page rewind draws its own window with the two buttons it keeps.
+    p.windowShown = e.text.WindowShown || p.pageRewind;
     return p;
 }
 

@@ -32,6 +32,8 @@ int quickButtonAt(int x, int y) {
 }
 
 int permittedQuickButton(int kind, const QuickBarPermission& p) {
+    // A button the player cannot see takes no click meant for the picture beneath.
+    if (!p.windowShown) return NoQuickButton;
     if (p.pageRewind && kind != 1 && kind != 8) return NoQuickButton;
     const bool saveRefused = p.saveLoad == 1 || p.saveLoad == 2 || p.saveLoad == 3 || p.replay;
     const bool loadRefused = p.saveLoad == 2 || p.saveLoad == 3 || p.replay;

@@ -38,6 +38,7 @@ struct QuickBarPermission {
     int32_t saveLoad = 0;      // S000: 1 no save, 2 no save or load, 3 nor the backlog
     bool unreadStopsSkip = false;  // "Seen" is on and the text after the last mark is new
     bool replay = false;       // a scene replayed from the viewer or the recollection
+    bool windowShown = true;   // the buttons show only with the message window
 };
 
 // `kind` when the player may use it now, else 0.

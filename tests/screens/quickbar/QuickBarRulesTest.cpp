@@ -49,6 +49,7 @@ TEST(QuickBarRules, RefusesTheButtonsThePlayerMayNotUseNow) {
         {"S000 4 is not a limit", {false, 4, false, false}, {}},
         {"unread text with Seen on", {false, 0, true, false}, {1}},
         {"a replayed scene", {false, 0, false, true}, {4, 5}},
+        {"the window is not shown", {false, 0, false, false, false}, {1, 2, 3, 4, 5, 6, 7, 8}},
     };
     for (const Case& c : cases)
         for (int kind = 1; kind <= QuickButtonCount; ++kind) {

@@ -136,6 +136,7 @@ TEST(QuickBar, ARefusedButtonNeitherLightsNorActs) {
         {"unread text with Seen on", [](Engine& e) { e.settings.Seen = true; e.text.TextRead = false; }, {1}},
         {"a scene replayed from the viewer", [](Engine& e) { e.script.ReplayOrigin = 1; }, {4, 5}},
         {"a scene replayed from the recollection", [](Engine& e) { e.script.ReplayOrigin = 2; }, {4, 5}},
+        {"the window is not shown", [](Engine& e) { e.text.WindowShown = false; }, {1, 2, 3, 4, 5, 6, 7, 8}},
     };
     for (const Case& c : cases)
         for (int kind : c.refused)
@@ -158,6 +159,18 @@ TEST(QuickBar, ARefusedButtonNeitherLightsNorActs) {
                 }
                 EXPECT_FALSE(a.done(e)) << c.name << ": " << a.name << (byKey ? " by key" : " by pointer");
             }
+}
+
+TEST(QuickBar, OverAClickMapTheButtonLitBeforeDoesNotAct) {
+    BarRun v;
+    Engine& e = v.e();
+    PBMouseMove(e, centreX(4), centreY(4));
+    ASSERT_EQ(e.quickBar.HoveredButton, 4);
+    // The story opens a click map while the pointer rests on quick save; the map takes
+    // the pointer from there on.
+    e.loop.SelectActive = 4;
+    v.click(400, 300);
+    EXPECT_FALSE(std::filesystem::exists("save/save99.dat"));
 }
 
 TEST(QuickBar, AKeyWithoutAButtonDoesNothing) {
