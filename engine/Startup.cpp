@@ -59,7 +59,7 @@ bool startupRoutine(Engine& e) {
     refreshSaveLoadControls(e);
     e.loop.StartPending = true;
     initialiseObjectControl(e);
-    loadViewerPictureList(e);
+    buildViewerPictureList(e);
     loadFlashbackIndex(e);
     initialiseTrainingMode(e);
     loadSelectionTrees(e);

@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the global data readers as "save0.dat" (both synchronisation
-// modes) and as "kaiso.dat". Whatever the bytes, the merge never loses a flag that memory
-// held (read marks excepted when the file is rejected), always yields a file that checks
-// as intact, and record slot names stay terminated.
+// modes) and as "kaiso.dat". Almost no input carries the right integrity value, so each
+// one is also given one, at its own length (at least the file's), so that the merge
+// behind the check is what gets fuzzed, bytes past the file's end included. Whatever the
+// bytes, the merge never loses a flag that memory held (read marks excepted when the
+// file is rejected), always yields a file that checks as intact, and record slot names
+// stay terminated.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -54,13 +57,13 @@ void mergeAs(const std::vector<uint8_t>& file, orv::SyncMode mode) {
     check(orv::mergeGlobalData(e, image, orv::SyncMode::Write) == image);
 }
 
-// The same bytes as blocks with a correct integrity value, so that the merge itself is
-// reached and not only the rejection.
-std::vector<uint8_t> stamped(std::vector<uint8_t> blocks) {
-    blocks.resize(orv::GlobalDataFileSize);
-    const uint32_t value = orv::globalDataIntegrity({blocks.data(), size_t(orv::GlobalBlocksSize)});
-    for (int i = 0; i < 4; ++i) blocks[orv::GlobalBlocksSize + i] = uint8_t(value >> (8 * i));
-    return blocks;
+// The same bytes with a correct integrity value after the four blocks: shorter inputs
+// are padded to the file's size, longer ones keep their tail.
+std::vector<uint8_t> stamped(std::vector<uint8_t> bytes) {
+    if (bytes.size() < size_t(orv::GlobalDataFileSize)) bytes.resize(orv::GlobalDataFileSize);
+    const uint32_t value = orv::globalDataIntegrity({bytes.data(), size_t(orv::GlobalBlocksSize)});
+    for (int i = 0; i < 4; ++i) bytes[orv::GlobalBlocksSize + i] = uint8_t(value >> (8 * i));
+    return bytes;
 }
 
 void readSlots(const uint8_t* data, size_t size) {
@@ -79,9 +82,12 @@ void readSlots(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> file(data, data + size);
-    mergeAs(file, orv::SyncMode::StartUp);
-    mergeAs(file, orv::SyncMode::Write);
-    mergeAs(stamped(file), size % 2 ? orv::SyncMode::Write : orv::SyncMode::StartUp);
+    const std::vector<uint8_t> intact = stamped(file);
+    check(orv::globalDataFileIntact(intact));
+    for (orv::SyncMode mode : {orv::SyncMode::StartUp, orv::SyncMode::Write}) {
+        mergeAs(file, mode);
+        mergeAs(intact, mode);
+    }
     readSlots(data, size);
     return 0;
 }

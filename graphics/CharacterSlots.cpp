@@ -74,7 +74,10 @@ bool startsWithDigit(const std::string& name) { return !name.empty() && std::isd
 int setCharacters(Engine& e, std::string_view spriteText) {
     SceneState& s = e.scene;
     const std::string sprites = upperSjis(spriteText);
-    if (!e.loop.Skipping && e.vars.S[26] != 1) ++s.SpriteChangeCount;
+    // The counter comes from "save0.dat" and may stand anywhere: it wraps, as it does on
+    // disk, rather than overflow.
+    if (!e.loop.Skipping && e.vars.S[26] != 1)
+        s.SpriteChangeCount = int32_t(uint32_t(s.SpriteChangeCount) + 1u);
 
     const std::vector<std::string_view> fields = characterListFields(sprites);
     for (int j = 0; j < CharacterSlotCount; ++j) {

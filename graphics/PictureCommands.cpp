@@ -298,13 +298,13 @@ void commandPtset(Engine& e, const char* argument) {
 namespace {
 
 // The window stays responsive through a long display: messages are let through every
-// few milliseconds until the deadline.
+// few milliseconds until the deadline, or until the run is to end.
 void waitProcessingEvents(Engine& e, uint32_t deadlineMs) {
     constexpr int32_t SliceMs = 10;
     for (;;) {
         processPendingEvents(e);
         const int32_t remaining = static_cast<int32_t>(deadlineMs - e.platform.tickMs());
-        if (remaining <= 0 || e.loop.WindowClosed) return;
+        if (remaining <= 0 || e.loop.WindowClosed || e.loop.QuitRequested) return;
         e.platform.sleepMs(static_cast<uint32_t>(std::min(remaining, SliceMs)));
     }
 }

@@ -12,7 +12,7 @@ void commandKaisou(Engine& e) { logCall(e, "kaisou"); }
 void commandSetname(Engine& e) { logCall(e, "setname"); }
 void endViewerReplay(Engine& e) { logCall(e, "endViewerReplay"); }
 void endRecollectionReplay(Engine& e) { logCall(e, "endRecollectionReplay"); }
-void loadViewerPictureList(Engine&) {}
+void buildViewerPictureList(Engine&) {}
 void loadFlashbackIndex(Engine&) {}
 void reportScriptVisited(Engine&, std::string_view) {}
 void viewerClick(Engine& e, bool, int, int) { logCall(e, "viewerClick"); }

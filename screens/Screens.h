@@ -17,7 +17,7 @@ void endViewerReplay(Engine& engine);
 void endRecollectionReplay(Engine& engine);
 // Start-up: the picture viewer's picture list ("view") and the flashback index
 // ("sys_flashbak") with its visited flags.
-void loadViewerPictureList(Engine& engine);
+void buildViewerPictureList(Engine& engine);
 void loadFlashbackIndex(Engine& engine);
 // Marks a script as visited for the flashback index.
 void reportScriptVisited(Engine& engine, std::string_view name);

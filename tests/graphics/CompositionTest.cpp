@@ -11,6 +11,7 @@
 //   - restore, sepia flash
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,10 @@ TEST(SceneComposition, CountsCharacterChangesUnlessSkippingOrAtAutoSpeedOne) {
     e.vars.S[26] = 2;
     setCharacters(e, "BA");
     EXPECT_EQ(e.scene.SpriteChangeCount, 2);
+    // A counter read from the global data may stand at the top of its range: it wraps.
+    e.scene.SpriteChangeCount = INT32_MAX;
+    setCharacters(e, "BA");
+    EXPECT_EQ(e.scene.SpriteChangeCount, INT32_MIN);
 }
 
 std::vector<std::string> cacheNames(const Engine& e) {

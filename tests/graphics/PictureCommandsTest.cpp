@@ -283,6 +283,13 @@ TEST(ScenePictureCommands, DirectDrawsThePictureAndWaitsItsTime) {
     EXPECT_EQ(colourAt(scene.visible(), 711, 599), 0xFF0000u);
     EXPECT_TRUE(e.script.ScriptActive);
     EXPECT_EQ(colourAt(e.ScreenBuffer, 700, 590), 0u);
+    // A run that is to end (its time is up, or it was told to stop) does not sit out the
+    // rest of a long display.
+    before = scene.run.platform.tickMs();
+    scene.run.platform.setRunLimitMs(before + 100);
+    commandDirect(e, "PARTS,600000,700,590");
+    EXPECT_EQ(scene.run.platform.tickMs() - before, 100u);
+    EXPECT_TRUE(e.loop.QuitRequested);
 }
 
 TEST(ScenePictureCommands, UpdateShowsTheSceneWithoutComposingOrATransition) {
