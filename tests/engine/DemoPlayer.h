@@ -86,7 +86,7 @@ struct Player {
 };
 
 // The title's buttons and the lamp room's hotspots.
-inline constexpr int StartX = 560, StartY = 396, QuitY = 462;
+inline constexpr int StartX = 560, StartY = 396, LoadY = 462, QuitY = 528;
 struct Spot {
     int x, y;
 };
