@@ -177,7 +177,7 @@ TEST(Menus, TheSettingsDialogLeavesTheScriptRunningOrStoppedAsItWas) {
         const char* name;
         Scripts scripts;
     } cases[] = {
-        {"a running script", {{"main", "一頁目\\\n"}}},
+        {"a script waiting for a click", {{"main", "一頁目\n\\\n"}}},
         {"a game whose script never started", {{"other", "x\n"}}},
     };
     for (const Case& k : cases) {
