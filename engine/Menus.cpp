@@ -111,10 +111,12 @@ void settingsButton(Engine& e) {
     e.vars.S[26] = 0;
     PlaySound(e, "SSE07");
     e.loop.BusyEffect = true;
+    // A script that had stopped stays stopped once the dialog has closed.
+    const bool wasActive = e.script.ScriptActive;
     e.script.ScriptActive = false;
     runSettingsDialog(e);
     e.loop.BusyEffect = false;
-    e.script.ScriptActive = true;
+    e.script.ScriptActive = wasActive;
 }
 
 // Both items end the replay through the screen that started it: the viewer's return

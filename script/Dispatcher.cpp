@@ -168,8 +168,9 @@ int dispatchCommand(Engine& e, int opcode, uint8_t* line) {
 int ExecuteCommand(Engine& e, int opcode, uint8_t* line) {
     int result = dispatchCommand(e, opcode, line);
     // Whichever command ran an interruptible effect that a close request cut short, the
-    // quit question comes now that it has returned, and the stepper yields after it.
-    if (askDeferredQuit(e)) result = EndRun;
+    // quit question comes now that it has returned, and the stepper yields after it (a
+    // line the command rewrote is still run first).
+    if (askDeferredQuit(e) && result == GoOn) result = EndRun;
     return result;
 }
 

@@ -165,4 +165,15 @@ sys.exit(1 if problems else 0)
 CHECK
 
 kill -0 "$game_pid" || { echo "the game ended by itself"; cat "$work/game.log"; exit 1; }
+
+# The desktop session ending sends SIGTERM: the game closes at once, without the quit
+# question, through its normal shutdown, which writes the global data.
+touch "$work/before-term"
+sleep 1
+kill -TERM "$game_pid"
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+expect "exit code after SIGTERM" "$status" -eq 0
+[ "$build/demo-game/save0.dat" -nt "$work/before-term" ] || { echo "FAILED: no global data written at SIGTERM"; exit 1; }
 echo "real window: ok"

@@ -164,7 +164,7 @@ namespace {
 // A termination signal ends a run at once, without the quit question, through the
 // normal shutdown: exit code 0, the global data written, the state dump taken.
 TEST(HeadlessRun, ATerminationSignalClosesAtOnceAndWritesTheGlobalData) {
-    BuiltGame game(Scripts{{"main", "一頁目\\\n"}});
+    BuiltGame game(Scripts{{"main", "一頁目\n\\\n"}});
     const std::string save0 = game.dir + "/" + GlobalDataFileName;
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signalNumber));

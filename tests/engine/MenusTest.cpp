@@ -172,5 +172,24 @@ TEST(Menus, TheRightClickMenuShowsItsItemsAndEveryPickClosesIt) {
     }
 }
 
+TEST(Menus, TheSettingsDialogLeavesTheScriptRunningOrStoppedAsItWas) {
+    struct Case {
+        const char* name;
+        Scripts scripts;
+    } cases[] = {
+        {"a script waiting for a click", {{"main", "一頁目\n\\\n"}}},
+        {"a game whose script never started", {{"other", "x\n"}}},
+    };
+    for (const Case& k : cases) {
+        TestGame game(k.scripts);
+        EngineRun plain(game);
+        plain.runMs(1000);
+        EngineRun withDialog(game, "100 dialog menu SpeedButton2\n200 dialog settings close\n");
+        withDialog.runMs(1000);
+        EXPECT_EQ(withDialog.engine->script.ScriptActive, plain.engine->script.ScriptActive) << k.name;
+        EXPECT_EQ(withDialog.engine->script.ScriptPos, plain.engine->script.ScriptPos) << k.name;
+    }
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/StateDump.h"
+#include "graphics/Transitions.h"
 #include "persistence/GlobalData.h"
 #include "platform/Files.h"
 #include "support/TestGame.h"
@@ -41,8 +42,8 @@ TEST(Shutdown, ACloseAnsweredCancelLeavesTheRunAsItWas) {
         const char* name;
         Scripts scripts;
     } cases[] = {
-        {"a page waiting for a click", {{"main", "!V001=3\n一頁目\\\n二頁目\\\n"}}},
-        {"a page being typed", {{"main", "あいうえおかきくけこさしすせそたちつてと\\\n"}}},
+        {"a page waiting for a click", {{"main", "!V001=3\n一頁目\n\\\n二頁目\n\\\n"}}},
+        {"a page being typed", {{"main", "あいうえおかきくけこさしすせそたちつてと\n\\\n"}}},
         {"a game whose script never started", {{"other", "x\n"}}},
     };
     for (const Case& k : cases) {
@@ -71,7 +72,7 @@ TEST(Shutdown, ACloseDuringAnInterruptibleEffectIsAskedOnceWhenTheEffectEnds) {
     for (const Case& k : cases)
         for (bool ok : {false, true}) {
             const std::string name = std::string(k.name) + (ok ? ", OK" : ", Cancel");
-            TestGame game(Scripts{{"main", k.script + "!V002=7\nおわり\\\n"}});
+            TestGame game(Scripts{{"main", k.script + "!V002=7\nおわり\n\\\n"}});
             EngineRun run(game, std::string("300 close\n300 answer ") + (ok ? "ok" : "cancel") + "\n");
             run.runMs(5000);
             const Engine& e = *run.engine;
@@ -85,6 +86,25 @@ TEST(Shutdown, ACloseDuringAnInterruptibleEffectIsAskedOnceWhenTheEffectEnds) {
         }
 }
 
+// Effects also run outside the script's commands (a page cleared by a click or by auto
+// mode, a game loaded from the menu): their close request is asked on the loop's next turn.
+TEST(Shutdown, ACloseDuringAnEffectOutsideTheScriptIsAskedOnTheNextTurn) {
+    TestGame game(Scripts{{"main", "一頁目\n\\\n二頁目\n\\\n"}});
+    EngineRun run(game, "1100 close\n1100 answer cancel\n");
+    run.runMs(1000);
+    Engine& e = *run.engine;
+    ASSERT_NE(e.loop.TextWait, WaitNone);
+    crossfade(e, 1);  // 440 ms
+    EXPECT_EQ(questionsAsked(e), 0) << "not while the effect runs";
+    EXPECT_TRUE(e.loop.CloseDeferred);
+    run.passes(1);
+    EXPECT_EQ(questionsAsked(e), 1);
+    EXPECT_FALSE(e.loop.CloseDeferred);
+    run.runMs(1000);
+    EXPECT_EQ(questionsAsked(e), 1) << "asked once";
+    EXPECT_FALSE(e.loop.WindowClosed);
+}
+
 TEST(Shutdown, EveryCloseWritesTheGlobalData) {
     struct Case {
         const char* name;
@@ -92,10 +112,10 @@ TEST(Shutdown, EveryCloseWritesTheGlobalData) {
         std::string input;
         uint32_t runLimitMs;
     } cases[] = {
-        {"the close box, confirmed", "!E005=1\nあ\\\n", "500 close\n500 answer ok\n", 0},
+        {"the close box, confirmed", "!E005=1\nあ\n\\\n", "500 close\n500 answer ok\n", 0},
         {"exitgame, confirmed", "!E005=1\n*exitgame\n", "0 answer ok\n", 0},
-        {"a quit confirmed after a transition", "!E005=1\n*gra Sg00 9\nあ\\\n", "300 close\n300 answer ok\n", 0},
-        {"the run's time limit", "!E005=1\nあ\\\n", "", 1000},
+        {"a quit confirmed after a transition", "!E005=1\n*gra Sg00 9\nあ\n\\\n", "300 close\n300 answer ok\n", 0},
+        {"the run's time limit", "!E005=1\nあ\n\\\n", "", 1000},
     };
     for (const Case& k : cases) {
         TestGame game(Scripts{{"main", k.script}});
@@ -122,7 +142,7 @@ TEST(Shutdown, AFailedStartUpCheckLeavesTheGlobalDataAlone) {
          "message Error!: ゲームデータを読み込めません。"},
     };
     for (const Case& k : cases) {
-        TestGame game(Scripts{{"main", "!E005=1\nあ\\\n"}});
+        TestGame game(Scripts{{"main", "!E005=1\nあ\n\\\n"}});
         const std::vector<uint8_t> earlier = {'o', 'l', 'd'};
         ASSERT_TRUE(writeFileAtomic(game.dir + "/" + GlobalDataFileName, earlier));
         k.breakInstallation(game);
