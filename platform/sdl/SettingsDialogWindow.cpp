@@ -51,6 +51,7 @@ struct DialogFrame {
     };
     std::map<std::string, Edit> edits;
     bool followSelection = false;  // the list scrolls to a row the keys selected
+    bool textInput = false;        // SDL delivers typed text (and runs the input method)
 
     ~DialogFrame() {
         for (auto& [name, picture] : pictures)
@@ -168,10 +169,24 @@ void listKeys(DialogModel& model, const DialogControl& c, DialogFrame& state) {
     }
 }
 
+// A column is as wide as the model asks, and never narrower than its header's caption
+// or its widest cell, up to twice what was asked: the port's font is not the one the
+// widths were chosen for.
+float columnWidth(const DialogControl& list, size_t index) {
+    const DialogControl::Column& column = list.columns[index];
+    const float asked = column.width > 0 ? float(column.width) : NarrowColumnWidth;
+    const float padding = ImGui::GetStyle().CellPadding.x * 2 + ImGui::GetFontSize();
+    float widest = ImGui::CalcTextSize(column.caption.c_str()).x;
+    for (const std::vector<std::string>& row : list.cells)
+        if (index < row.size()) widest = std::max(widest, ImGui::CalcTextSize(row[index].c_str()).x);
+    return std::clamp(widest + padding, asked, asked * 2);
+}
+
 void drawList(DialogModel& model, const DialogControl& c, DialogFrame& state) {
     if (c.columns.empty()) return;
-    float width = 0;
-    for (const DialogControl::Column& column : c.columns) width += column.width > 0 ? float(column.width) : NarrowColumnWidth;
+    std::vector<float> widths;
+    float width = ImGui::GetStyle().ScrollbarSize + 2;
+    for (size_t column = 0; column < c.columns.size(); ++column) width += widths.emplace_back(columnWidth(c, column));
     const int rows = c.visibleRows > 0 ? c.visibleRows : DefaultVisibleRows;
     const float height = ImGui::GetFrameHeight() * float(rows + 1);
     const ImGuiTableFlags flags = ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY |
@@ -179,9 +194,8 @@ void drawList(DialogModel& model, const DialogControl& c, DialogFrame& state) {
     const std::string id = "##" + c.name;
     if (!ImGui::BeginTable(id.c_str(), int(c.columns.size()), flags, ImVec2(width, height))) return;
     ImGui::TableSetupScrollFreeze(0, 1);
-    for (const DialogControl::Column& column : c.columns)
-        ImGui::TableSetupColumn(column.caption.c_str(), ImGuiTableColumnFlags_WidthFixed,
-                                column.width > 0 ? float(column.width) : NarrowColumnWidth);
+    for (size_t column = 0; column < c.columns.size(); ++column)
+        ImGui::TableSetupColumn(c.columns[column].caption.c_str(), ImGuiTableColumnFlags_WidthFixed, widths[column]);
     drawListHeader(model, c);
     drawListRows(model, c, state);
     ImGui::EndTable();
@@ -347,6 +361,14 @@ void frame(SDL_Renderer* renderer, const Rect& picture, DialogModel& model, cons
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     SDL_RenderPresent(renderer);
+    // The game reads keys, not text; typed text, and the input method with it, is on
+    // only while an edit box takes it.
+    const bool wanted = ImGui::GetIO().WantTextInput;
+    if (wanted != state.textInput) {
+        if (wanted) SDL_StartTextInput();
+        else SDL_StopTextInput();
+        state.textInput = wanted;
+    }
 }
 
 bool isCloseRequest(const SDL_Event& event) {
@@ -380,6 +402,7 @@ void runDialogWindow(SDL_Renderer* renderer, const Rect& picture, DialogModel& m
             lastFrame = SDL_GetTicks64();
         }
     }
+    if (state.textInput) SDL_StopTextInput();
     ImGui::GetIO().ClearInputKeys();
 }
 

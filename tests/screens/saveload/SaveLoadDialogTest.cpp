@@ -48,6 +48,7 @@ TEST(SaveLoadDialog, SavesSortsDeletesAndLoadsByTheSlotEachRowShows) {
     EngineRun run(game,
                   "1000 key S\n1100 dialog select 2\n1200 dialog set Edit1 三番の記録\n1300 dialog press セーブ\n"
                   "2000 click 400 300\n"
+                  "2500 key S\n2600 dialog select 5\n2700 dialog set Edit1 開いて保存\n2800 dialog open 5\n"
                   "3000 key S\n3100 dialog select 11\n3200 dialog set Edit1 十二番\n3300 dialog press Button1\n"
                   "4000 click 400 300\n"
                   // Slot 3 now reads as the later save: descending by time it comes first.
@@ -62,9 +63,11 @@ TEST(SaveLoadDialog, SavesSortsDeletesAndLoadsByTheSlotEachRowShows) {
     ASSERT_EQ(run.row(1), "二頁目");
     const nlohmann::json atSave = resumable(e);
     EXPECT_EQ(commentOf(12), "十二番");
+    EXPECT_EQ(commentOf(6), "開いて保存") << "a double click on the row keeps the comment typed for it";
     EXPECT_TRUE(e.script.ScriptActive) << "the script goes on after the dialog";
     setSaveTime(3, "2026/05/02 10:00:00");
     setSaveTime(12, "2026/05/01 09:00:00");
+    setSaveTime(6, "2026/04/01 08:00:00");
     run.runMs(1000);
     ASSERT_EQ(run.row(1), "三頁目");
     run.runMs(1000);
