@@ -80,6 +80,25 @@ TEST(SaveLoadDialog, SavesSortsDeletesAndLoadsByTheSlotEachRowShows) {
     EXPECT_EQ(count(e, "transition 7"), 1) << "the loaded scene is presented once the dialog is gone";
 }
 
+TEST(SaveLoadDialog, KeysReachTheOpenDialogAndADialogLineWithoutOneIsIgnored) {
+    TestGame game(Scripts{{"main", Story}});
+    EngineRun run(game,
+                  "500 dialog press セーブ\n"
+                  "1000 key S\n1100 key Down\n1200 key Down\n1300 key Up\n1400 key Down\n1500 key Enter\n"
+                  "2000 key S\n2100 key Down\n2200 key Escape\n");
+    const Engine& e = *run.engine;
+    run.runMs(1800);
+    EXPECT_EQ(count(e, "dialog セーブ"), 1);
+    EXPECT_TRUE(fileExists(slotFileName(3))) << "Enter saved into the row the keys moved to";
+    EXPECT_FALSE(fileExists(slotFileName(1))) << "the line before the dialog opened did nothing";
+    run.runMs(1000);
+    EXPECT_EQ(count(e, "dialog セーブ"), 2);
+    EXPECT_EQ(e.saveLoad.rememberedRow, 3);
+    EXPECT_FALSE(fileExists(slotFileName(4))) << "Escape closes without saving";
+    EXPECT_EQ(nlohmann::json::parse(stateDumpJson(e))["DialogTitle"], "");
+    EXPECT_EQ(run.row(1), "一頁目") << "no key meant for the dialog reached the page";
+}
+
 // An engine at the first page with a dialog model made in the test, for the list's rules.
 struct DialogRun {
     DialogRun() : game(Scripts{{"main", Story}}), run(game) { run.untilTextWait(); }
@@ -210,6 +229,12 @@ TEST(SaveLoadDialog, AFailedSaveTellsThePlayerAndWritesNoComment) {
         return entry.starts_with("message Error!: ") && entry.find("save04") != std::string::npos;
     })) << nlohmann::json(e.Log).dump();
     EXPECT_TRUE(e.script.ScriptActive);
+    EXPECT_FALSE(fileExists(slotFileName(4)));
+    // Quick save says so as well, instead of its notice.
+    std::filesystem::create_directories(slotFileName(QuickSaveSlot));
+    quickSave(*run.engine);
+    EXPECT_TRUE(e.Log.back().starts_with("message Error!: ") && e.Log.back().find("save99") != std::string::npos)
+        << e.Log.back();
 }
 
 }  // namespace
