@@ -1,6 +1,13 @@
 // The dialog owns the window while it is open: input goes to ImGui alone, and a close
 // request closes the dialog rather than the game. The model's idle hook keeps running
 // between events.
+//
+// Index of this file:
+//   - what the port keeps while a dialog is open
+//   - the simple controls (radio groups, combo boxes, sliders, swatches)
+//   - lists: header clicks, rows, keys
+//   - one-line edit boxes and pictures
+//   - pages, the dialog window and its loop
 #include "platform/sdl/SettingsDialogWindow.h"
 
 #include <imgui.h>
@@ -33,6 +40,8 @@ constexpr float NarrowColumnWidth = 48;
 constexpr int DefaultVisibleRows = 10;
 constexpr size_t EditBufferBytes = 512;
 
+// --- What the port keeps while a dialog is open -----------------------------------------
+
 // What the port keeps for a dialog while it is open: the pointer, the size it grew to,
 // the textures of its pictures and the text being typed into its edit boxes.
 struct DialogFrame {
@@ -58,6 +67,8 @@ struct DialogFrame {
             if (picture.texture) SDL_DestroyTexture(picture.texture);
     }
 };
+
+// --- The simple controls --------------------------------------------------------------
 
 std::string labelOf(const DialogControl& c) { return c.caption + "##" + c.name; }
 
@@ -103,6 +114,8 @@ void drawSwatch(const DialogControl& c) {
     const std::string label = "##" + c.name;
     ImGui::ColorButton(label.c_str(), colour, ImGuiColorEditFlags_NoTooltip, ImVec2(SwatchSize, SwatchSize));
 }
+
+// --- Lists ----------------------------------------------------------------------------
 
 void drawSortArrow(bool descending) {
     const ImVec2 low = ImGui::GetItemRectMin(), high = ImGui::GetItemRectMax();
@@ -202,6 +215,8 @@ void drawList(DialogModel& model, const DialogControl& c, DialogFrame& state) {
     listKeys(model, c, state);
 }
 
+// --- Edit boxes and pictures ----------------------------------------------------------
+
 // Characters Shift-JIS cannot hold, and half-width katakana, never reach the text; the
 // byte limit is kept at a character boundary.
 int editFilter(ImGuiInputTextCallbackData* data) {
@@ -255,6 +270,8 @@ void drawPicture(const DialogControl& c, DialogFrame& state) {
     ImGui::Dummy(size);
     ImGui::GetWindowDrawList()->AddRect(corner, ImVec2(corner.x + size.x, corner.y + size.y), ImGui::GetColorU32(ImGuiCol_Border));
 }
+
+// --- Pages, the dialog window and its loop ---------------------------------------------
 
 void drawControl(DialogModel& model, const DialogControl& c, DialogFrame& state) {
     switch (c.kind) {
