@@ -12,10 +12,11 @@ for target in "$build"/fuzz/fuzz-*; do
   name=${target##*/fuzz-}
   corpus=$(mktemp -d)
   [ -d "$here/corpus/$name" ] && cp -r "$here/corpus/$name/." "$corpus/"
-  # A slot load runs the engine and writes the global data files: a few thousand inputs
-  # take as long as the others' twenty thousand.
+  # A slot load runs the engine and writes the global data files, and every settings
+  # input is written to disk twice: a few thousand inputs take as long as the others'
+  # twenty thousand.
   case $name in
-    SaveSlotFuzz) runs=2000 ;;
+    SaveSlotFuzz|SettingsStoreFuzz) runs=2000 ;;
     *) runs=20000 ;;
   esac
   if "$target" -runs=$runs -max_len=65536 -seed=1 "$corpus" >"$corpus.log" 2>&1; then

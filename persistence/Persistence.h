@@ -21,9 +21,14 @@ bool saveGame(Engine& engine, int slot, bool quiet);
 // Loads slot 1..99. A missing slot changes nothing; a damaged one is refused with a
 // message and changes nothing either. True when the game was loaded.
 bool loadGame(Engine& engine, int slot, bool quiet);
-// Rewrites the comment of an existing slot (Shift-JIS, cut to 30 bytes).
+// Tells the player that slot `slot` could not be written, so that a failed save is never
+// taken for a done one.
+void reportSaveFailure(Engine& engine, int slot);
+// Rewrites the comment of an existing slot (Shift-JIS, cut to 30 bytes at a character
+// boundary).
 void writeSlotComment(Engine& engine, int slot, std::string_view comment);
-// Slot 99 with the comment "Quick Save"; the last-saved slot stays as it was.
+// Slot 99 with the comment "Quick Save"; the last-saved slot stays as it was. Nothing
+// happens where saving is not allowed; a slot that cannot be written is reported.
 void quickSave(Engine& engine);
 void quickLoad(Engine& engine);
 // Runs the settings dialog modally.

@@ -381,8 +381,15 @@ void writeSlotComment(Engine&, int number, std::string_view comment) {
     writeFileAtomic(path, *bytes);
 }
 
+void reportSaveFailure(Engine& e, int number) {
+    showMessage(e, "セーブデータ " + slotFileName(number) + " を書き込めませんでした。", "Error!", MessageIcon::Error,
+                MessageButtons::Ok);
+}
+
 void quickSave(Engine& e) {
+    if (!savingAllowed(e)) return;
     if (saveGame(e, QuickSaveSlot, false)) writeSlotComment(e, QuickSaveSlot, "Quick Save");
+    else reportSaveFailure(e, QuickSaveSlot);
 }
 
 void quickLoad(Engine& e) { loadGame(e, QuickSaveSlot, false); }

@@ -48,6 +48,14 @@ const DialogControl* firstList(const std::vector<DialogPage>& pages, int page) {
     return nullptr;
 }
 
+// A greyed control takes no input, from automation no more than from the pointer.
+bool enabled(const DialogModel& model, const std::string& name) {
+    for (const DialogPage& page : model.pages())
+        for (const DialogControl& c : page.controls)
+            if (c.name == name) return c.enabled;
+    return false;
+}
+
 }  // namespace
 
 std::string findDialogControl(const DialogModel& model, std::string_view name) {
@@ -79,7 +87,9 @@ bool performDialogAction(DialogModel& model, std::string_view action) {
         // A caption may hold spaces: the name is the rest of the line.
         const std::string_view name = trimmed(rest);
         const std::string control = findDialogControl(model, name);
-        if (!control.empty()) model.press(control);
+        if (!control.empty()) {
+            if (enabled(model, control)) model.press(control);
+        }
         else if (!name.empty() && (name == model.closeCaption() || sameWord(name, "close"))) model.close();
         else return false;
         return true;
@@ -87,6 +97,7 @@ bool performDialogAction(DialogModel& model, std::string_view action) {
     if (sameWord(verb, "set")) {
         const std::string control = findDialogControl(model, nextWord(rest));
         if (control.empty()) return false;
+        if (!enabled(model, control)) return true;
         // The value is the rest of the line as typed, spaces inside it included.
         const size_t start = rest.find_first_not_of(' ');
         model.change(control, start == std::string_view::npos ? std::string_view{} : rest.substr(start));

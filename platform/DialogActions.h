@@ -16,8 +16,8 @@ namespace orv {
 // in any case. NAME is a control's name or its caption as shown (not a label's); the close button
 // answers to its caption too. The unnamed edit boxes and lists answer to "Edit1",
 // "Edit2", ... and "List1", ... in the order of the pages. "select", "open" and "sort"
-// act on the first list of the page shown. Returns false when the action is not
-// understood or names no control.
+// act on the first list of the page shown. A disabled control takes no action. Returns
+// false when the action is not understood or names no control.
 bool performDialogAction(DialogModel& model, std::string_view action);
 
 // A key pressed while the dialog has the input: Escape closes it as its close button

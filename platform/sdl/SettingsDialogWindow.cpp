@@ -1,6 +1,13 @@
 // The dialog owns the window while it is open: input goes to ImGui alone, and a close
 // request closes the dialog rather than the game. The model's idle hook keeps running
 // between events.
+//
+// Index of this file:
+//   - what the port keeps while a dialog is open
+//   - the simple controls (radio groups, combo boxes, sliders, swatches)
+//   - lists: header clicks, rows, keys
+//   - one-line edit boxes and pictures
+//   - pages, the dialog window and its loop
 #include "platform/sdl/SettingsDialogWindow.h"
 
 #include <imgui.h>
@@ -34,6 +41,8 @@ constexpr float NarrowColumnWidth = 48;
 constexpr int DefaultVisibleRows = 10;
 constexpr size_t EditBufferBytes = 512;
 
+// --- What the port keeps while a dialog is open -----------------------------------------
+
 // What the port keeps for a dialog while it is open: the pointer, the size it grew to,
 // the textures of its pictures and the text being typed into its edit boxes.
 struct DialogFrame {
@@ -52,12 +61,15 @@ struct DialogFrame {
     };
     std::map<std::string, Edit> edits;
     bool followSelection = false;  // the list scrolls to a row the keys selected
+    bool textInput = false;        // SDL delivers typed text (and runs the input method)
 
     ~DialogFrame() {
         for (auto& [name, picture] : pictures)
             if (picture.texture) SDL_DestroyTexture(picture.texture);
     }
 };
+
+// --- The simple controls --------------------------------------------------------------
 
 std::string labelOf(const DialogControl& c) { return c.caption + "##" + c.name; }
 
@@ -103,6 +115,8 @@ void drawSwatch(const DialogControl& c) {
     const std::string label = "##" + c.name;
     ImGui::ColorButton(label.c_str(), colour, ImGuiColorEditFlags_NoTooltip, ImVec2(SwatchSize, SwatchSize));
 }
+
+// --- Lists ----------------------------------------------------------------------------
 
 void drawSortArrow(bool descending) {
     const ImVec2 low = ImGui::GetItemRectMin(), high = ImGui::GetItemRectMax();
@@ -169,10 +183,24 @@ void listKeys(DialogModel& model, const DialogControl& c, DialogFrame& state) {
     }
 }
 
+// A column is as wide as the model asks, and never narrower than its header's caption
+// or its widest cell, up to twice what was asked: the port's font is not the one the
+// widths were chosen for.
+float columnWidth(const DialogControl& list, size_t index) {
+    const DialogControl::Column& column = list.columns[index];
+    const float asked = column.width > 0 ? float(column.width) : NarrowColumnWidth;
+    const float padding = ImGui::GetStyle().CellPadding.x * 2 + ImGui::GetFontSize();
+    float widest = ImGui::CalcTextSize(column.caption.c_str()).x;
+    for (const std::vector<std::string>& row : list.cells)
+        if (index < row.size()) widest = std::max(widest, ImGui::CalcTextSize(row[index].c_str()).x);
+    return std::clamp(widest + padding, asked, asked * 2);
+}
+
 void drawList(DialogModel& model, const DialogControl& c, DialogFrame& state) {
     if (c.columns.empty()) return;
-    float width = 0;
-    for (const DialogControl::Column& column : c.columns) width += column.width > 0 ? float(column.width) : NarrowColumnWidth;
+    std::vector<float> widths;
+    float width = ImGui::GetStyle().ScrollbarSize + 2;
+    for (size_t column = 0; column < c.columns.size(); ++column) width += widths.emplace_back(columnWidth(c, column));
     const int rows = c.visibleRows > 0 ? c.visibleRows : DefaultVisibleRows;
     const float height = ImGui::GetFrameHeight() * float(rows + 1);
     const ImGuiTableFlags flags = ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY |
@@ -180,14 +208,15 @@ void drawList(DialogModel& model, const DialogControl& c, DialogFrame& state) {
     const std::string id = "##" + c.name;
     if (!ImGui::BeginTable(id.c_str(), int(c.columns.size()), flags, ImVec2(width, height))) return;
     ImGui::TableSetupScrollFreeze(0, 1);
-    for (const DialogControl::Column& column : c.columns)
-        ImGui::TableSetupColumn(column.caption.c_str(), ImGuiTableColumnFlags_WidthFixed,
-                                column.width > 0 ? float(column.width) : NarrowColumnWidth);
+    for (size_t column = 0; column < c.columns.size(); ++column)
+        ImGui::TableSetupColumn(c.columns[column].caption.c_str(), ImGuiTableColumnFlags_WidthFixed, widths[column]);
     drawListHeader(model, c);
     drawListRows(model, c, state);
     ImGui::EndTable();
     listKeys(model, c, state);
 }
+
+// --- Edit boxes and pictures ----------------------------------------------------------
 
 // Characters Shift-JIS cannot hold, and half-width katakana, never reach the text; the
 // byte limit is kept at a character boundary.
@@ -242,6 +271,8 @@ void drawPicture(const DialogControl& c, DialogFrame& state) {
     ImGui::Dummy(size);
     ImGui::GetWindowDrawList()->AddRect(corner, ImVec2(corner.x + size.x, corner.y + size.y), ImGui::GetColorU32(ImGuiCol_Border));
 }
+
+// --- Pages, the dialog window and its loop ---------------------------------------------
 
 void drawControl(DialogModel& model, const DialogControl& c, DialogFrame& state) {
     switch (c.kind) {
@@ -348,6 +379,14 @@ void frame(SDL_Renderer* renderer, const Rect& picture, DialogModel& model, cons
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     SDL_RenderPresent(renderer);
+    // The game reads keys, not text; typed text, and the input method with it, is on
+    // only while an edit box takes it.
+    const bool wanted = ImGui::GetIO().WantTextInput;
+    if (wanted != state.textInput) {
+        if (wanted) SDL_StartTextInput();
+        else SDL_StopTextInput();
+        state.textInput = wanted;
+    }
 }
 
 bool isCloseRequest(const SDL_Event& event) {
@@ -383,6 +422,7 @@ void runDialogWindow(SDL_Renderer* renderer, const Rect& picture, DialogModel& m
             lastFrame = SDL_GetTicks64();
         }
     }
+    if (state.textInput) SDL_StopTextInput();
     ImGui::GetIO().ClearInputKeys();
 }
 

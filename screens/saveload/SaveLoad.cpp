@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/ModalDialog.h"
 #include "persistence/Persistence.h"
-#include "persistence/SaveSlotFile.h"
 #include "screens/saveload/SaveLoadDialog.h"
 
 namespace orv {
@@ -24,9 +23,7 @@ void runSaveLoadScreen(Engine& e, SaveLoadMode mode) {
     }
     // The comment goes into a slot that was written, never over one that was not.
     if (saveGame(e, choice->slot, true)) writeSlotComment(e, choice->slot, choice->comment);
-    else
-        showMessage(e, "セーブデータ " + slotFileName(choice->slot) + " を書き込めませんでした。", "Error!",
-                    MessageIcon::Error, MessageButtons::Ok);
+    else reportSaveFailure(e, choice->slot);
 }
 
 }  // namespace orv

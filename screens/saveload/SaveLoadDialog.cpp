@@ -107,7 +107,8 @@ void SaveLoadDialog::press(std::string_view name) {
 }
 
 void SaveLoadDialog::select(std::string_view name, int row) {
-    if (name != "List1" || row < 0 || row >= int(rows_.size())) return;
+    // Only a change of row is a new selection: the comment typed for the row stays.
+    if (name != "List1" || row < 0 || row >= int(rows_.size()) || row == selected_) return;
     selected_ = row;
     e_.saveLoad.rememberedRow = row;
     showSelection();

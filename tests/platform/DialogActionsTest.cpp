@@ -26,7 +26,11 @@ public:
         button.kind = DialogControl::Kind::Button;
         button.name = "Button2";
         button.caption = "削除";
-        return {DialogPage{"", {list, edit, button}}};
+        DialogControl greyed = button;
+        greyed.name = "Button3";
+        greyed.caption = "登録";
+        greyed.enabled = false;
+        return {DialogPage{"", {list, edit, button, greyed}}};
     }
     int currentPage() const override { return 0; }
     void showPage(int index) override { calls.push_back("page " + std::to_string(index)); }
@@ -63,6 +67,7 @@ TEST(DialogActions, AnActionReachesTheControlByNameCaptionOrItsUnnamedName) {
         {"PRESS 閉じる", true, "close"},
         {"close", true, "close"},
         {"press Missing", false, ""},
+        {"press 登録", true, ""},  // greyed: takes nothing
         {"set Edit1 灯台 の 記録", true, "change Comment [灯台 の 記録]"},
         {"set Comment", true, "change Comment []"},
         {"set Edit2 x", false, ""},

@@ -48,6 +48,7 @@ TEST(SaveLoadDialog, SavesSortsDeletesAndLoadsByTheSlotEachRowShows) {
     EngineRun run(game,
                   "1000 key S\n1100 dialog select 2\n1200 dialog set Edit1 三番の記録\n1300 dialog press セーブ\n"
                   "2000 click 400 300\n"
+                  "2500 key S\n2600 dialog select 5\n2700 dialog set Edit1 開いて保存\n2800 dialog open 5\n"
                   "3000 key S\n3100 dialog select 11\n3200 dialog set Edit1 十二番\n3300 dialog press Button1\n"
                   "4000 click 400 300\n"
                   // Slot 3 now reads as the later save: descending by time it comes first.
@@ -62,9 +63,11 @@ TEST(SaveLoadDialog, SavesSortsDeletesAndLoadsByTheSlotEachRowShows) {
     ASSERT_EQ(run.row(1), "二頁目");
     const nlohmann::json atSave = resumable(e);
     EXPECT_EQ(commentOf(12), "十二番");
+    EXPECT_EQ(commentOf(6), "開いて保存") << "a double click on the row keeps the comment typed for it";
     EXPECT_TRUE(e.script.ScriptActive) << "the script goes on after the dialog";
     setSaveTime(3, "2026/05/02 10:00:00");
     setSaveTime(12, "2026/05/01 09:00:00");
+    setSaveTime(6, "2026/04/01 08:00:00");
     run.runMs(1000);
     ASSERT_EQ(run.row(1), "三頁目");
     run.runMs(1000);
@@ -75,6 +78,25 @@ TEST(SaveLoadDialog, SavesSortsDeletesAndLoadsByTheSlotEachRowShows) {
     EXPECT_EQ(resumable(e), atSave);
     EXPECT_EQ(count(e, "dialog ロード"), 1);
     EXPECT_EQ(count(e, "transition 7"), 1) << "the loaded scene is presented once the dialog is gone";
+}
+
+TEST(SaveLoadDialog, KeysReachTheOpenDialogAndADialogLineWithoutOneIsIgnored) {
+    TestGame game(Scripts{{"main", Story}});
+    EngineRun run(game,
+                  "500 dialog press セーブ\n"
+                  "1000 key S\n1100 key Down\n1200 key Down\n1300 key Up\n1400 key Down\n1500 key Enter\n"
+                  "2000 key S\n2100 key Down\n2200 key Escape\n");
+    const Engine& e = *run.engine;
+    run.runMs(1800);
+    EXPECT_EQ(count(e, "dialog セーブ"), 1);
+    EXPECT_TRUE(fileExists(slotFileName(3))) << "Enter saved into the row the keys moved to";
+    EXPECT_FALSE(fileExists(slotFileName(1))) << "the line before the dialog opened did nothing";
+    run.runMs(1000);
+    EXPECT_EQ(count(e, "dialog セーブ"), 2);
+    EXPECT_EQ(e.saveLoad.rememberedRow, 3);
+    EXPECT_FALSE(fileExists(slotFileName(4))) << "Escape closes without saving";
+    EXPECT_EQ(nlohmann::json::parse(stateDumpJson(e))["DialogTitle"], "");
+    EXPECT_EQ(run.row(1), "一頁目") << "no key meant for the dialog reached the page";
 }
 
 // An engine at the first page with a dialog model made in the test, for the list's rules.
@@ -207,6 +229,12 @@ TEST(SaveLoadDialog, AFailedSaveTellsThePlayerAndWritesNoComment) {
         return entry.starts_with("message Error!: ") && entry.find("save04") != std::string::npos;
     })) << nlohmann::json(e.Log).dump();
     EXPECT_TRUE(e.script.ScriptActive);
+    EXPECT_FALSE(fileExists(slotFileName(4)));
+    // Quick save says so as well, instead of its notice.
+    std::filesystem::create_directories(slotFileName(QuickSaveSlot));
+    quickSave(*run.engine);
+    EXPECT_TRUE(e.Log.back().starts_with("message Error!: ") && e.Log.back().find("save99") != std::string::npos)
+        << e.Log.back();
 }
 
 }  // namespace
