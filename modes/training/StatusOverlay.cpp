@@ -32,7 +32,9 @@ void showWholeScreen(Engine& e) {
 
 bool hoverStatusButton(Engine& e, int x, int y) {
     TrainingState& t = e.training;
-    const bool over = e.vars.S[4] != 0 && statusButtonHit(x, y);
+    // Only the story's own screen offers the button; page rewind shares the bar's hover
+    // test but not the status button.
+    const bool over = e.loop.EngineMode == ModeScript && e.vars.S[4] != 0 && statusButtonHit(x, y);
     if (over == t.statusButtonLit) return over;
     t.statusButtonLit = over;
     if (over) {
@@ -46,7 +48,7 @@ bool hoverStatusButton(Engine& e, int x, int y) {
 }
 
 bool clickStatusButton(Engine& e) {
-    if (!e.training.statusButtonLit) return false;
+    if (!e.training.statusButtonLit || e.loop.EngineMode != ModeScript) return false;
     showButtonImage(e, PressedRow, true);
     openStatusOverlay(e);
     return true;

@@ -217,6 +217,9 @@ TEST(TrainingPanels, TheStatusOverlayOpensFromItsButtonAndTheNextClickClosesIt) 
     drawDayPanel(e, PanelShow::ToScreenAndArea);
     ASSERT_EQ(e.loop.TextWait, WaitPageEnd);
 
+    e.loop.EngineMode = ModePageRewind;
+    EXPECT_FALSE(hoverStatusButton(e, 80, 55)) << "page rewind offers no status button";
+    e.loop.EngineMode = ModeScript;
     EXPECT_TRUE(hoverStatusButton(e, 80, 55));
     EXPECT_TRUE(sameRect(run.visible(), 71, 48, 88, 22, sheets.statusButton.view(), 0, 44));
     EXPECT_FALSE(hoverStatusButton(e, 300, 300));
