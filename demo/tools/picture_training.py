@@ -161,7 +161,7 @@ def parameter_panel_a():
     font = load_font()
     sheet = Stacked(320, 100)
     sheet.box(1, 1, 319, 99, (24, 30, 52), 0.8, 8, (140, 160, 210))
-    for row, label in enumerate(("灯の強さ", "一週間", "ミナ", "塔の手入れ")):
+    for row, label in enumerate(("灯の強さ", "一週間", "ミナ", "手入れ")):
         y = 12 + 26 * row
         sheet.text(font, label, 10, y + 9, 12, (230, 230, 240))
         sheet.box(84, y - 1, 306, y + 9, (8, 10, 20), 0.9, 2)
