@@ -133,6 +133,18 @@ TEST(TrainingPanels, UndecoratedPanelsShowThePlainSceneAndHiddenOnesStayOff) {
     EXPECT_TRUE(sameRect(run.visible(), 8, 4, 160, 70, e.training.dayPanel.view(), 0, 0));
 }
 
+TEST(TrainingPanels, ASelectionTreeShowsThePanels) {
+    TrainingGame game(Scripts{{"main", "*seltree 0\n=\n"}, {"seltree", "話,1,\nEND\nALLEND\n"}}, {});
+    TrainingRun run(game, [](Engine& e) { e.vars.S[91] = 1; });
+    run.run.start();
+    Engine& e = run.e();
+    ASSERT_EQ(e.loop.SelectActive, 6);
+    EXPECT_EQ(e.vars.S[4], 1);
+    EXPECT_TRUE(sameRect(run.visible(), 8, 4, 160, 70, e.training.dayPanel.view(), 0, 0));
+    EXPECT_TRUE(sameRect(run.visible(), 632, 116, 160, 150, e.training.parameterB.view(), 0, 0));
+    EXPECT_TRUE(sameImages(crop(e.ScreenBuffer, 472, 10, 320, 100), e.training.parameterA));
+}
+
 TEST(TrainingPanels, DrawingWithCurrentValuesKeepsThemAsThePreviousOnes) {
     TrainingGame game;
     TrainingRun run(game);
