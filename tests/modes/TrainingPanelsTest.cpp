@@ -195,6 +195,21 @@ TEST(TrainingPanels, ChgprmFlashesSixTimesAndTheSecondFlashesNothing) {
     EXPECT_FALSE(e.loop.BusyEffect);
 }
 
+TEST(TrainingPanels, ChgprmWithThePanelsHiddenShowsNothingButTakesTheNewValues) {
+    TrainingGame game("*chgprm\nおわり\n\\\n");
+    TrainingRun run(game, [](Engine& e) {
+        e.vars.S[91] = 1;
+        e.vars.V[110] = 30;
+    });
+    const Image screen = run.e().ScreenBuffer;
+    const PixelView shown = run.visible();
+    run.run.start();
+    Engine& e = run.e();
+    EXPECT_EQ(e.vars.V[160], 30);
+    EXPECT_TRUE(sameRect(shown, 472, 10, 320, 256, screen.view(), 472, 10));
+    EXPECT_TRUE(sameRect(e.ScreenBuffer.view(), 472, 10, 320, 100, screen.view(), 472, 10));
+}
+
 // A click while the screen fades in or the panels flash reaches neither the script nor
 // the status button.
 TEST(TrainingPanels, ClicksDuringTheOpeningFadeAndTheFlashAreDropped) {
