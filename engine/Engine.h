@@ -65,8 +65,8 @@ struct Engine {
     BacklogViewState backlogView;
     QuickBarState quickBar;
     SoundState sound;
-    GlobalProgress progress;
-    TrainingState training;  // viewer and recollection flags, record slots (kept in "save0.dat", "kaiso.dat")
+    GlobalProgress progress;  // viewer and recollection flags, record slots (kept in "save0.dat", "kaiso.dat")
+    TrainingState training;   // the training screen, its panels and the status overlay
 
     // The picture-area images, all 800x600. Whoever draws on the picture area draws into
     // ScreenBuffer and copies the changed rectangle to the visible area.

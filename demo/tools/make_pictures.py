@@ -29,6 +29,14 @@
     pictures/sys_blVR2.png    the same lit
     pictures/sys_tree.png     the selection tree's plates: four 136x30 strips stacked (plate,
                               mask, lit plate, lit mask)
+    pictures/sys_t_chara.png  the lighthouse week's training screen with its five people, over
+                              its mask; sys_t_menu.png and sys_t_ok0.png its option plates and
+                              confirm button (three looks of 64 rows: picture over mask)
+    pictures/sys_day.png      the day panel; sys_daynam.png the seven day names; sys_daybot.png
+                              its status button (normal, pressed, lit)
+    pictures/sys_para0.png    the parameter panels (sys_para1.png), their bars (sys_pbar.png,
+                              sys_pbar2.png) and name marks (sys_pnam.png)
+    pictures/sys_status.png   the status overlay; sys_stanam.png the small digits
     files/panic.bmp           the panic screen's picture, a plain BMP for the game directory
 
 Everything is drawn with the standard library (lettering from an installed Japanese
@@ -84,6 +92,11 @@ def quickbar_group():
     return picture_quickbar.quickbar_group()
 
 
+def training_group():
+    import picture_training
+    return picture_training.training_group()
+
+
 def panic_group():
     import picture_system
     return {"files/panic.bmp": picture_system.panic_picture()}
@@ -103,6 +116,7 @@ GROUPS = {
     "backlog": (["picture_system"], system("backlog_group")),
     "tree": (["picture_system"], system("tree_group")),
     "panic": (["picture_system"], panic_group),
+    "training": (["picture_training"], training_group),
 }
 FOLDERS = ("pictures", "files")
 

@@ -11,6 +11,8 @@
     effects/DOOR.wav      a door creaking open
     effects/THUNDER.wav   a thunder clap with its rumble
     effects/loop/RAIN.wav steady rain whose end runs seamlessly into its start
+    effects/SSE01.wav     the interface's confirm chime (two rising tones)
+    effects/SSE03.wav     the interface's pick: a short soft tick
     music/01.wav          the lighthouse theme: a short intro, then a phrase that repeats
     music/01.loop         the sample where the repeat begins
 
@@ -272,11 +274,33 @@ def rain_loop():
     return normalise(out, 0.5)
 
 
+def tone_blips(notes, seconds_each, level):
+    """Short sine blips with a quick attack and decay, one after the other."""
+    out = []
+    per = int(EFFECT_RATE * seconds_each)
+    for freq in notes:
+        for i in range(per):
+            t = i / EFFECT_RATE
+            envelope = min(1.0, t / 0.004) * math.exp(-t * 18.0)
+            out.append(level * envelope * (math.sin(2 * math.pi * freq * t) + 0.3 * math.sin(4 * math.pi * freq * t)))
+    return normalise(out, level)
+
+
+def confirm_chime():
+    return tone_blips((880.0, 1320.0), 0.12, 0.5)
+
+
+def pick_tick():
+    return tone_blips((1500.0,), 0.05, 0.35)
+
+
 EFFECTS = {
     os.path.join("effects", "WAVE.wav"): wave_crash,
     os.path.join("effects", "DOOR.wav"): door_creak,
     os.path.join("effects", "THUNDER.wav"): thunder,
     os.path.join("effects", "loop", "RAIN.wav"): rain_loop,
+    os.path.join("effects", "SSE01.wav"): confirm_chime,
+    os.path.join("effects", "SSE03.wav"): pick_tick,
 }
 
 

@@ -123,6 +123,8 @@ void commandChgprm(Engine& e) {
     t.oldParameterA = t.parameterA;
     t.oldParameterB = t.parameterB;
     drawParameterPanels(e, 0);
+    // Hidden panels stay hidden: the values move on, but nothing flashes onto the screen.
+    if (e.vars.S[4] == 0) return;
     // Clicks during the flash are dropped, as during any effect.
     const bool wasBusy = e.loop.BusyEffect;
     e.loop.BusyEffect = true;

@@ -44,7 +44,9 @@ void lightStatusButton(Engine& e, bool lit) {
 }
 
 bool hoverStatusButton(Engine& e, int x, int y) {
-    const bool over = e.vars.S[4] != 0 && statusButtonHit(x, y);
+    // Only the story's own screen offers the button; page rewind shares the bar's hover
+    // test but not the status button.
+    const bool over = e.loop.EngineMode == ModeScript && e.vars.S[4] != 0 && statusButtonHit(x, y);
     lightStatusButton(e, over);
     return over;
 }
@@ -55,7 +57,7 @@ void pressStatusButton(Engine& e) {
 }
 
 bool clickStatusButton(Engine& e) {
-    if (!e.training.statusButtonLit) return false;
+    if (!e.training.statusButtonLit || e.loop.EngineMode != ModeScript) return false;
     pressStatusButton(e);
     return true;
 }

@@ -22,6 +22,8 @@ inline constexpr int List = 1, ClickMap = 4, Tree = 6;
 
 // A place on the picture that no plate, hotspot or tree row of the demo covers.
 inline constexpr int NeutralX = 790, NeutralY = 440;
+// The training screen's confirm button.
+inline constexpr int TrainingConfirmX = 740, TrainingConfirmY = 580;
 
 // The demo copied into a fresh game directory, so that its read marks and global data
 // start empty and stay out of the build tree.
@@ -59,6 +61,8 @@ struct Player {
             if (e().loop.SelectActive == kind) return true;
             if (e().loop.SelectActive != 0) return false;
             if (e().loop.TextWait != WaitNone) click(NeutralX, NeutralY);
+            // A training day goes by with the picks as they stand.
+            if (e().loop.EngineMode == ModeTraining) click(TrainingConfirmX, TrainingConfirmY);
         }
         return false;
     }

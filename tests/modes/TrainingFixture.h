@@ -78,7 +78,8 @@ inline const char* const TrainingScript = "*training\n!V010=V801+1\nおわり\n\
 
 struct TrainingGame {
     explicit TrainingGame(const std::string& mainScript = TrainingScript, const TrainingSheets& sheets = {})
-        : game({{"main", mainScript}}, sheets.list()) {
+        : TrainingGame(Scripts{{"main", mainScript}}, sheets) {}
+    TrainingGame(const Scripts& scripts, const TrainingSheets& sheets) : game(scripts, sheets.list()) {
         const std::vector<uint8_t> click = effectEntry(levelSound(2000, 8000, 50));
         writeSoundArchive(game.game, "qv_se0.kvt", {{"SSE01", click}, {"SSE03", click}});
     }

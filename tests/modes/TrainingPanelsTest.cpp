@@ -133,6 +133,18 @@ TEST(TrainingPanels, UndecoratedPanelsShowThePlainSceneAndHiddenOnesStayOff) {
     EXPECT_TRUE(sameRect(run.visible(), 8, 4, 160, 70, e.training.dayPanel.view(), 0, 0));
 }
 
+TEST(TrainingPanels, ASelectionTreeShowsThePanels) {
+    TrainingGame game(Scripts{{"main", "*seltree 0\n=\n"}, {"seltree", "話,1,\nEND\nALLEND\n"}}, {});
+    TrainingRun run(game, [](Engine& e) { e.vars.S[91] = 1; });
+    run.run.start();
+    Engine& e = run.e();
+    ASSERT_EQ(e.loop.SelectActive, 6);
+    EXPECT_EQ(e.vars.S[4], 1);
+    EXPECT_TRUE(sameRect(run.visible(), 8, 4, 160, 70, e.training.dayPanel.view(), 0, 0));
+    EXPECT_TRUE(sameRect(run.visible(), 632, 116, 160, 150, e.training.parameterB.view(), 0, 0));
+    EXPECT_TRUE(sameImages(crop(e.ScreenBuffer, 472, 10, 320, 100), e.training.parameterA));
+}
+
 TEST(TrainingPanels, DrawingWithCurrentValuesKeepsThemAsThePreviousOnes) {
     TrainingGame game;
     TrainingRun run(game);
@@ -183,6 +195,21 @@ TEST(TrainingPanels, ChgprmFlashesSixTimesAndTheSecondFlashesNothing) {
     EXPECT_FALSE(e.loop.BusyEffect);
 }
 
+TEST(TrainingPanels, ChgprmWithThePanelsHiddenShowsNothingButTakesTheNewValues) {
+    TrainingGame game("*chgprm\nおわり\n\\\n");
+    TrainingRun run(game, [](Engine& e) {
+        e.vars.S[91] = 1;
+        e.vars.V[110] = 30;
+    });
+    const Image screen = run.e().ScreenBuffer;
+    const PixelView shown = run.visible();
+    run.run.start();
+    Engine& e = run.e();
+    EXPECT_EQ(e.vars.V[160], 30);
+    EXPECT_TRUE(sameRect(shown, 472, 10, 320, 256, screen.view(), 472, 10));
+    EXPECT_TRUE(sameRect(e.ScreenBuffer.view(), 472, 10, 320, 100, screen.view(), 472, 10));
+}
+
 // A click while the screen fades in or the panels flash reaches neither the script nor
 // the status button.
 TEST(TrainingPanels, ClicksDuringTheOpeningFadeAndTheFlashAreDropped) {
@@ -217,6 +244,9 @@ TEST(TrainingPanels, TheStatusOverlayOpensFromItsButtonAndTheNextClickClosesIt) 
     drawDayPanel(e, PanelShow::ToScreenAndArea);
     ASSERT_EQ(e.loop.TextWait, WaitPageEnd);
 
+    e.loop.EngineMode = ModePageRewind;
+    EXPECT_FALSE(hoverStatusButton(e, 80, 55)) << "page rewind offers no status button";
+    e.loop.EngineMode = ModeScript;
     EXPECT_TRUE(hoverStatusButton(e, 80, 55));
     EXPECT_TRUE(sameRect(run.visible(), 71, 48, 88, 22, sheets.statusButton.view(), 0, 44));
     EXPECT_FALSE(hoverStatusButton(e, 300, 300));

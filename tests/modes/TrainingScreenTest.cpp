@@ -94,6 +94,22 @@ TEST(TrainingScreen, OptionsShowTheirLookOnTheirOwnRows) {
     EXPECT_EQ(run.frames(), frames);
 }
 
+TEST(TrainingScreen, ASheetSmallerThanTheLayoutSkipsWhatItCannotServe) {
+    TrainingSheets sheets;
+    sheets.options = stackedSheet(384, 32, 3);  // the plain look only
+    sheets.confirm = stackedSheet(40, 32, 4);   // too narrow for the button
+    TrainingGame game(TrainingScript, sheets);
+    TrainingRun run(game);
+    run.open();
+    Engine& e = run.e();
+    PBMouseMove(e, 160 + 40, 435 + 5);  // character 1, option 0: lit
+    const PixelView shown = run.visible();
+    EXPECT_TRUE(maskedBlockShows(shown, e.SceneBuffer.view(), 25, 435 + 40, sheets.options, 128, 0, 32, 128, 32));
+    EXPECT_TRUE(sameRect(shown, 25, 435, 128, 32, e.SceneBuffer.view())) << "no chosen look to draw";
+    EXPECT_TRUE(sameRect(shown, 185, 435, 128, 32, e.SceneBuffer.view())) << "no lit look to draw";
+    EXPECT_TRUE(sameRect(shown, 706, 564, 80, 32, e.SceneBuffer.view()));
+}
+
 TEST(TrainingScreen, APickByPointerSetsTheVariableAndASecondClickLeavesIt) {
     TrainingGame game;
     TrainingRun run(game);
