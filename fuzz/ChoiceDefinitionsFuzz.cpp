@@ -11,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Startup.h"
+#include "platform/Files.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "script/ClickMap.h"
 #include "script/SelectionTree.h"
@@ -26,7 +27,7 @@ struct Fixture {
     Fixture() {
         directory = (std::filesystem::temp_directory_path() / ("orvante-fuzz-choices-" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(directory);
-        std::filesystem::current_path(directory);
+        orv::setRelativeRoot(directory);
         write({});
         orv::EngineOptions options;
         options.configDir = directory + "/config";

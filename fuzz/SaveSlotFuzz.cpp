@@ -1,7 +1,9 @@
 // Loads arbitrary bytes as a save slot into a small running engine. An input of a slot's
 // size is the slot itself; any other input is a patch over a valid slot saved at start
 // (a 4-byte offset, then the bytes to put there), so the fuzzer reaches the checks behind
-// the size test; a short raw copy is tried as a slot as well.
+// the size test; a short raw copy is tried as a slot as well. The game lies in a folder of
+// its own, reached without changing the current directory, so a corpus named by a
+// relative path keeps working.
 #include <unistd.h>
 
 #include <cstdint>
@@ -38,7 +40,7 @@ struct Fixture {
         orv::tool::writeArchive(dir + "/qv_data.kvt", orv::IndexLayout::ShortName, 16,
                                 {{"main", orv::tool::encodeScriptText(MainScript, "main")},
                                  {"sub", orv::tool::encodeScriptText(SubScript, "sub")}});
-        std::filesystem::current_path(dir);
+        orv::setRelativeRoot(dir);
         orv::EngineOptions options;
         options.configDir = dir + "/config";
         options.seeded = true;

@@ -13,6 +13,15 @@ namespace orv {
 
 namespace {
 
+std::string relativeRoot;
+
+// Where a path names a file: relative paths from the root when one is set, else from the
+// current directory.
+std::string located(const std::string& path) {
+    if (relativeRoot.empty() || path.empty() || path.front() == '/') return path;
+    return relativeRoot + "/" + path;
+}
+
 std::string parentDirectory(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -59,14 +68,16 @@ void syncDirectory(const std::string& directory) {
 
 }  // namespace
 
+void setRelativeRoot(const std::string& directory) { relativeRoot = directory; }
+
 bool fileExists(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return ::stat(located(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 int64_t fileSize(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return -1;
+    if (::stat(located(path).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return -1;
     return static_cast<int64_t>(info.st_size);
 }
 
@@ -87,7 +98,7 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
 
 std::optional<std::vector<uint8_t>> readFileRange(const std::string& path, int64_t offset, int64_t size) {
     if (offset < 0 || !fileExists(path)) return std::nullopt;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(located(path).c_str(), "rb");
     if (!file) return std::nullopt;
     // The allocation is bounded by what the file really holds, never by a size taken
     // from an index that may be damaged.
@@ -104,8 +115,9 @@ std::optional<std::vector<uint8_t>> readFileRange(const std::string& path, int64
     return bytes;
 }
 
-bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (path.empty()) return false;
+bool writeFileAtomic(const std::string& name, const std::vector<uint8_t>& bytes) {
+    if (name.empty()) return false;
+    const std::string path = located(name);
     std::string directory = parentDirectory(path);
     std::string temporary;
     int fd = createTemporary(path, temporary);
@@ -121,7 +133,8 @@ bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
     return true;
 }
 
-bool makeDirectories(const std::string& path) {
+bool makeDirectories(const std::string& name) {
+    const std::string path = located(name);
     std::error_code error;
     std::filesystem::create_directories(path, error);
     return std::filesystem::is_directory(path, error);
@@ -129,7 +142,7 @@ bool makeDirectories(const std::string& path) {
 
 // True when the file is gone afterwards, including when it was never there.
 bool removeFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    return ::unlink(located(path).c_str()) == 0 || errno == ENOENT;
 }
 
 bool copyFile(const std::string& from, const std::string& to) {
@@ -153,7 +166,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
 bool InputFile::open(const std::string& path) {
     close();
     if (!fileExists(path)) return false;
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = std::fopen(located(path).c_str(), "rb");
     return file_ != nullptr;
 }
 

@@ -11,6 +11,11 @@
 
 namespace orv {
 
+// Takes relative paths from `directory` instead of the current directory ("" goes back
+// to the current directory). For a process that must not change its current directory,
+// such as a fuzz target whose corpus is named by a relative path.
+void setRelativeRoot(const std::string& directory);
+
 bool fileExists(const std::string& path);
 // Size in bytes, or -1 when the file cannot be examined.
 int64_t fileSize(const std::string& path);

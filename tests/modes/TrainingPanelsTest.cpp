@@ -135,7 +135,10 @@ TEST(TrainingPanels, UndecoratedPanelsShowThePlainSceneAndHiddenOnesStayOff) {
 
 TEST(TrainingPanels, ASelectionTreeShowsThePanels) {
     TrainingGame game(Scripts{{"main", "*seltree 0\n=\n"}, {"seltree", "話,1,\nEND\nALLEND\n"}}, {});
-    TrainingRun run(game, [](Engine& e) { e.vars.S[91] = 1; });
+    TrainingRun run(game, [](Engine& e) {
+        e.vars.S[91] = 1;
+        e.vars.T.set(1, true);  // the tree's entry is shown
+    });
     run.run.start();
     Engine& e = run.e();
     ASSERT_EQ(e.loop.SelectActive, 6);
