@@ -312,6 +312,5 @@ void commandAnim(Engine& e, const char* argument, bool quick) {
     setOverlayActive(e, false);
 }
 
-void commandObj(Engine& e, const char* argument) { logCall(e, "obj_", argument); }
 
 }  // namespace orv
