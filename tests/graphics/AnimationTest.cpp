@@ -6,6 +6,7 @@
 #include "graphics/Animation.h"
 #include "graphics/AnimationEntry.h"
 #include "graphics/MotionFixture.h"
+#include "tools/WadyEncoder.h"
 
 namespace orv::test {
 namespace {
@@ -208,6 +209,48 @@ TEST(Animation, ADamagedEntryPlaysNothing) {
     run.runMs(500);
     EXPECT_EQ(run.engine->vars.V[1], 5);
     EXPECT_FALSE(run.engine->loop.OverlayActive || run.engine->loop.BusyEffect);
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+PcmSound steadyTone(int16_t level, int frames) {
+    PcmSound sound;
+    sound.channels = 2;
+    sound.sampleRate = 22050;
+    sound.samples.assign(size_t(frames) * 2, level);
+    return sound;
+}
+
+TEST(AnimationSound, AShortSoundPlaysWholeAndStopsWithTheAnimation) {
+    tool::AnimationSource wave = keyFrames(6, 50);
+    wave.sound = tool::encodeMusic(steadyTone(6000, 22050), 0, "tone");
+    MotionRun m("*anim WAVE,0,0,0\n!V001=1\n=\n", {{"WAVE", wave}});
+    m.run.platform.headlessAudio().startCapture(22050);
+    while (m.engine.vars.V[1] == 0 && m.run.platform.tickMs() < 3000) m.run.passes(1);
+    const std::vector<int16_t>& mix = m.run.platform.headlessAudio().capture();
+    const auto heard = std::count_if(mix.begin(), mix.end(), [](int16_t s) { return s != 0; });
+    // Six frames of 50 ms: the sound is heard for about 300 ms of its second, then stops.
+    EXPECT_GT(heard, 2 * 22050 * 250 / 1000);
+    EXPECT_LT(heard, 2 * 22050 * 400 / 1000);
+}
+
+TEST(AnimationSound, AStreamedSoundGivesTheBackgroundMusicBackAfterwards) {
+    tool::AnimationSource wave = keyFrames(3, 50);
+    // The stream threshold is in bytes of the music codec: one byte a sample.
+    wave.sound = tool::encodeMusic(steadyTone(3000, int(AnimationEntry::StreamedSoundBytes / 2) + 1000), 0, "song");
+    ASSERT_GE(wave.sound.size(), AnimationEntry::StreamedSoundBytes);
+    MotionRun m("*music 1\n*anim WAVE,0,0,0\n!V001=1\n=\n", {{"WAVE", wave}});
+    tool::writeArchive(m.game.dir + "/qv_bgm.kvt", IndexLayout::SizedName, 16,
+                       {{"M01", tool::encodeMusic(steadyTone(1000, 44100), 0, "m01")}});
+    m.engine.archives.loadAll("");
+    while (m.engine.vars.V[1] == 0 && m.run.platform.tickMs() < 3000) m.run.passes(1);
+    EXPECT_EQ(m.logged("music "), (std::vector<std::string>{"music 1", "music 1"}));
+    EXPECT_EQ(m.engine.sound.stream.source, MusicSource::Archive);
+    EXPECT_EQ(m.engine.vars.S[5], 1);
 }
 
 }  // namespace
