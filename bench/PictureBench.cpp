@@ -1,15 +1,14 @@
 // Decoding a typical 800x600 background: the packed format against libjpeg-turbo
 // decoding the same picture stored as a quality-90 JPEG.
-#include <cstdio>
-#include <jpeglib.h>
-
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
 #include "bench/BenchRatios.h"
 #include "graphics/JpegDecoder.h"
 #include "graphics/PictureDecoder.h"
+#include "tools/AnimationPacker.h"
 #include "tools/PackedPictureEncoder.h"
 
 namespace orv {
@@ -49,31 +48,7 @@ Image typicalBackground() {
     return image;
 }
 
-std::vector<uint8_t> jpegOf(const Image& image, int quality) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(image.width());
-    info.image_height = JDIMENSION(image.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(image.row(int(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<uint8_t> bytes(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return bytes;
-}
+std::vector<uint8_t> jpegOf(const Image& image, int quality) { return tool::encodeJpeg(image.view(), quality); }
 
 const Image& background() {
     static const Image image = typicalBackground();
