@@ -255,3 +255,39 @@ TEST(AnimationSound, AStreamedSoundGivesTheBackgroundMusicBackAfterwards) {
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A close during a blocking effect is asked about when the effect ends, and the controls
+// come back as S000 allows, not all enabled.
+TEST(MotionCloseAndControls, ACloseDuringAnEffectIsAskedAboutAfterIt) {
+    struct Row {
+        const char* name;
+        const char* command;
+    };
+    for (const Row& row : {Row{"an uncut animation", "*anim WAVE,0,0,0"}, Row{"a shake", "*shake 0,20,50"},
+                           Row{"an effect", "*effect bolt"}}) {
+        SCOPED_TRACE(row.name);
+        MotionRun m(std::string("!S000=2\n") + row.command + "\n!V001=1\n=\n", {{"WAVE", keyFrames(8, 50)}}, {},
+                    "120 close\n120 answer cancel\n", Scripts{{"effect", ":BOLT\nFGGG,300\n"}});
+        while (m.engine.vars.V[1] == 0 && m.run.platform.tickMs() < 3000) m.run.passes(1);
+        EXPECT_EQ(m.logged("message "), std::vector<std::string>{"message 確認: ゲームを終了しますか？"});
+        EXPECT_FALSE(m.engine.loop.WindowClosed);
+        const ControlStates& c = m.engine.loop.controls;
+        EXPECT_TRUE(c.speedButton[0] && c.speedButton[1]);
+        EXPECT_FALSE(c.speedButton[2] || c.speedButton[3]) << "S000 = 2 allows neither saving nor loading";
+    }
+}
+
+TEST(MotionCloseAndControls, ACloseDuringTheCreditsEndsThemAndTheWindow) {
+    std::string credits;
+    for (int i = 0; i < 40; ++i) credits += "line\n";
+    MotionRun m("*sroll\n=\n", {}, {}, "300 close\n300 answer ok\n", Scripts{{"sroll", credits}});
+    m.run.runMs(5000);
+    EXPECT_TRUE(m.engine.loop.WindowClosed);
+    EXPECT_LT(m.frames().size(), 20u) << "the roll stopped at the close";
+}
+
+}  // namespace
+}  // namespace orv::test
