@@ -193,6 +193,7 @@ TEST(Animation, ADamagedEntryPlaysNothing) {
         {"a sound outside", patched(patched(good, 16, 100), 20, int32_t(size) - 50), false},
         {"a quick frame 1 wide", patched(good, 8, 1), true},
         {"a quick frame 1 high", patched(good, 12, 1), true},
+        {"a quick frame wider than the picture area", patched(good, 8, 801), true},
         {"an unknown kind", [&] { auto b = good; b[24] = 7; return b; }(), false},
     };
     EXPECT_TRUE(readAnimationEntry(good, size, true));
