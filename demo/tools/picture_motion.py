@@ -15,10 +15,25 @@ import zlib
 
 from picture_kit import Canvas, ellipse, mix, paint, polygon
 
-BEAM_SIZE = (160, 120)
-BEAM_CENTRE = (80, 60)
-FLAME_BOX = (64, 44, 32, 32)  # x, y, width, height of the flickering flame's patch
+# The beam is seen far off through the lamp room's second window pane: its frames stand
+# at (170, 120) of the room and carry the pane's night sky behind them.
+BEAM_SIZE = (140, 120)
+BEAM_CENTRE = (70, 60)
+BEAM_TOP = 120  # the room's row the frames start on
+FLAME_BOX = (54, 44, 32, 32)  # x, y, width, height of the flickering flame's patch
 BEAM_ANGLES = 8
+
+
+def pane_sky(room_y):
+    """The colour of the lamp room's window sky on its row room_y."""
+    return mix((11, 17, 37), (22, 31, 57), (room_y - 70) / 110.0)
+
+
+def sky_canvas(width, height, top):
+    canvas = Canvas(width, height)
+    for y in range(height):
+        canvas.pixels[y] = [pane_sky(BEAM_TOP + top + y)] * width
+    return canvas
 
 
 def quick_png(width, rows):
@@ -40,25 +55,28 @@ def quick_png(width, rows):
 
 # --- The beam ------------------------------------------------------------------------------
 
-def beam_key_frame(angle):
+def beam_key_frame(angle, flame=0.3):
     width, height = BEAM_SIZE
     cx, cy = BEAM_CENTRE
-    canvas = Canvas(width, height, (16, 18, 32))
+    canvas = sky_canvas(width, height, 0)
     for spread, alpha in ((0.34, 0.25), (0.2, 0.45)):
         reach = 200
         points = [(cx, cy), (cx + reach * math.cos(angle - spread), cy + reach * math.sin(angle - spread)),
                   (cx + reach * math.cos(angle + spread), cy + reach * math.sin(angle + spread))]
         paint(canvas, polygon(points), (255, 236, 180), (0, 0, width, height), alpha)
-    paint(canvas, ellipse(cx, cy, 12, 14), (255, 230, 150), (cx - 14, cy - 16, cx + 15, cy + 17))
+    glow = mix((255, 200, 110), (255, 250, 220), flame)
+    size = 8 + 3 * flame
+    paint(canvas, ellipse(cx, cy, size, size + 2), glow, (cx - 12, cy - 14, cx + 13, cy + 15))
     return canvas
 
 
-def flame_patch(level):
+def flame_patch(angle, flame):
+    """The flame's box of the key frame at `angle`, the flame burning at `flame`."""
     x0, y0, w, h = FLAME_BOX
-    canvas = Canvas(w, h, (16, 18, 32))
-    glow = mix((255, 200, 110), (255, 250, 220), level)
-    paint(canvas, ellipse(w / 2, h / 2, 10 + 3 * level, 12 + 3 * level), glow, (0, 0, w, h))
-    return canvas
+    whole = beam_key_frame(angle, flame)
+    patch = Canvas(w, h)
+    patch.pixels = [row[x0:x0 + w] for row in whole.pixels[y0:y0 + h]]
+    return patch
 
 
 def beam_animation():
@@ -68,9 +86,10 @@ def beam_animation():
     number = 0
     x0, y0 = FLAME_BOX[0], FLAME_BOX[1]
     for step in range(BEAM_ANGLES):
-        outputs["animations/BEAM/%03d.png" % number] = beam_key_frame(step * 2 * math.pi / BEAM_ANGLES)
+        angle = step * 2 * math.pi / BEAM_ANGLES
+        outputs["animations/BEAM/%03d.png" % number] = beam_key_frame(angle)
         number += 1
-        outputs["animations/BEAM/%03d.png" % number] = flame_patch(0.3 + 0.7 * (step % 2))
+        outputs["animations/BEAM/%03d.png" % number] = flame_patch(angle, 1.0)
         lines.append("%d partial %d %d" % (number, x0, y0))
         number += 1
     lines.append("%d hold" % number)
