@@ -312,7 +312,7 @@ void commandAnim(Engine& e, const char* argument, bool quick) {
     setOverlayActive(e, false);
 }
 
-void commandObj(Engine& e, const char* argument) { logCall(e, "obj_", argument); }
+// Nothing to prepare at start-up yet: the object slots start empty with the engine.
 void initialiseObjectControl(Engine&) {}
 
 }  // namespace orv

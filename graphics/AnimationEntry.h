@@ -28,8 +28,9 @@ struct AnimationEntry {
     static constexpr size_t TableBytesPerFrame = 14;
     // Far beyond any real animation, small enough that the tables stay a few megabytes.
     static constexpr int32_t MaxFrames = 100000;
-    // The quick form's frame; its enlargement is twice as wide and high.
-    static constexpr int32_t MaxQuickSide = 2048;
+    // The quick form's frame; its enlargement is twice as wide and high, so a side
+    // beyond the picture area's width would only be cut off.
+    static constexpr int32_t MaxQuickSide = 800;
 
     int32_t periodMs = 0;
     int32_t width = 0;   // the quick form's frame size

@@ -4,18 +4,10 @@
 
 #include "graphics/Composition.h"
 #include "graphics/MotionHelpers.h"
+#include "graphics/PictureNames.h"
 
 namespace orv {
 namespace {
-
-std::vector<std::string_view> splitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    for (size_t comma; (comma = line.find(',', start)) != std::string_view::npos; start = comma + 1)
-        fields.push_back(line.substr(start, comma - start));
-    fields.push_back(line.substr(start));
-    return fields;
-}
 
 std::string_view trimmed(std::string_view field) {
     while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
@@ -77,7 +69,8 @@ struct SectionReader {
         return true;
     }
     bool line(std::string_view text) {
-        const std::vector<std::string_view> fields = splitFields(text);
+        // Fields split at every comma, as character lists are.
+        const std::vector<std::string_view> fields = characterListFields(text);
         switch (text[0]) {
         case 'F': return flashes(fields);
         case 'N': return inversions(fields);

@@ -83,13 +83,14 @@ JpegDecodeResult decodeJpeg(const uint8_t* bytes, size_t length, Image& target) 
     jpeg_destroy_decompress(&info);
 
     JpegDecodeResult result;
-    std::string message = trap.haveMessage ? trap.firstMessage : "not a JPEG picture";
+    // Built only for a fault: animations decode a picture a frame and allocate nothing.
+    auto message = [&trap] { return std::string(trap.haveMessage ? trap.firstMessage : "not a JPEG picture"); };
     if (outcome == Outcome::TooLarge) {
         result = {JpegStatus::TooLarge, "picture is larger than 64 MiB"};
     } else if (outcome == Outcome::Failed) {
-        result = {JpegStatus::Rejected, message};
+        result = {JpegStatus::Rejected, message()};
     } else if (warnings > 0) {
-        result = {JpegStatus::Damaged, message};
+        result = {JpegStatus::Damaged, message()};
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "graphics/Composition.h"
 
 namespace orv {
 
@@ -23,8 +24,34 @@ WindowHome windowHome(Engine& e) {
     return home;
 }
 
+namespace {
+
+// Moves what the picture area shows by (dx, dy), the band it uncovers black; (0, 0) puts
+// back the picture it showed before the first move.
+void shiftPictureArea(Engine& e, int dx, int dy) {
+    MotionState& m = e.motion;
+    for (Image* image : {&m.unshiftedPicture, &m.shiftedPicture})
+        if (image->width() != PictureWidth || image->height() != PictureHeight) image->resize(PictureWidth, PictureHeight);
+    if (!m.contentShifted) {
+        copyPictureAreaInto(e, m.unshiftedPicture);
+        m.contentShifted = true;
+    }
+    const Image* shown = &m.unshiftedPicture;
+    if (dx != 0 || dy != 0) {
+        m.shiftedPicture.fillAll(0);
+        m.shiftedPicture.copyFrom(m.unshiftedPicture, {0, 0, PictureWidth, PictureHeight}, dx, dy);
+        shown = &m.shiftedPicture;
+    } else {
+        m.contentShifted = false;
+    }
+    showImage(e, *shown);
+}
+
+}  // namespace
+
 void placeWindow(Engine& e, WindowHome home, int dx, int dy) {
-    e.platform.setWindowPosition(home.left + dx, home.top + dy);
+    if (e.platform.canMoveWindow()) e.platform.setWindowPosition(home.left + dx, home.top + dy);
+    else shiftPictureArea(e, dx, dy);
     logAction(e, "window " + std::to_string(dx) + " " + std::to_string(dy));
 }
 

@@ -30,7 +30,8 @@ struct WindowHome {
     int top = 0;
 };
 WindowHome windowHome(Engine& engine);
-// Puts the window at home + (dx, dy) and records "window DX DY" in the log.
+// Puts the window at home + (dx, dy) and records "window DX DY" in the log. Where the
+// port cannot move the window, the picture area's content moves by (dx, dy) instead.
 void placeWindow(Engine& engine, WindowHome home, int dx, int dy);
 
 // A decimal number with an optional sign after leading blanks; 0 when there is none.

@@ -27,6 +27,12 @@ struct MotionState {
     // The masks of `efxanim`'s frames, kept apart from the text-mode backdrop so that
     // full-screen text mode never shows one; a frame without a mask uses the last.
     Image frameMask;
+    // Where the window cannot move (full screen, a desktop that places windows), the
+    // picture area's content moves instead: the picture it showed at home, and the
+    // shifted copy shown.
+    bool contentShifted = false;
+    Image unshiftedPicture;
+    Image shiftedPicture;
     // The rolling credits end at their next step: a close, or a click with E999 set.
     bool srollStopRequested = false;
 };

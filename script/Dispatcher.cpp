@@ -145,7 +145,7 @@ int dispatchCommand(Engine& e, int opcode, uint8_t* line) {
     case 50: return commandRec(e);
     case 51: commandTwSet(e, number(8)); return GoOn;
     case 52: return commandExit(e);
-    case 53: commandObj(e, arg(5)); return GoOn;
+    case 53: commandObj(e, arg(5)); return e.loop.InterruptRequest != 0 ? interruptCheck(e) : GoOn;
     case 54: commandSroll(e); return EndRun;
     case 55: commandScroll(e, arg(8)); interruptCheck(e); return EndRun;
     case 56: commandKaisou(e); return EndRun;

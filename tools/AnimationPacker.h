@@ -32,4 +32,18 @@ std::vector<uint8_t> encodeAnimationEntry(const AnimationSource& source);
 std::vector<uint8_t> encodeJpeg(const PixelView& picture, int quality = 90);
 
 
+struct GameSource;
+
+// The build-game stage (order 35, "animations"): every folder animations/NAME/ of the
+// source tree becomes entry NAME of "qv_anim.kvt". A folder holds numbered frames
+// ("000.png", "001.jpg"...: PNG frames are encoded as JPEG, JPEG frames kept as they
+// are), an optional "sound.wav" encoded in the music codec, and an optional
+// "frames.txt" of lines such as
+//     period 50          the frame period in milliseconds (default 50)
+//     size 200 150       the quick form's frame size (default: the first frame's)
+//     3 partial 10 20    frame 3 is a partial frame drawn at (10, 20)
+//     5 hold             frame 5 holds the picture (it needs no picture file)
+// Frames not named are key frames. Every fault is a problem naming the file.
+void packAnimations(const GameSource& source);
+
 }  // namespace orv::tool

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "graphics/EffectDefinition.h"
 #include "graphics/PictureCommands.h"
 #include "graphics/PictureNames.h"
 #include "platform/TextCodec.h"
@@ -36,12 +37,23 @@ constexpr size_t NameLimit = ScriptNameField - 1;
 // Where a command's argument begins in its line (prefix byte included), by opcode.
 enum Opcode {
     Gra = 0, Music = 1, Voice = 2, Go = 3, Clickmap = 6, Chain = 8, Spr = 10, If = 12, Call = 14, Grb = 19,
-    Partsload = 23, Bg = 26, Seltree = 29, Direct = 31, Ovr = 44, Se = 46, Seloop = 47,
+    Partsload = 23, Bg = 26, Seltree = 29, Direct = 31, Anim = 40, Ovr = 44, Se = 46, Seloop = 47, Obj = 53,
+    Sroll = 54, Scroll = 55, Effect = 59, Efxanim = 61,
 };
 
 // The definition scripts that clickmap and seltree read their choices from.
 constexpr const char* MapScript = "MAP";
 constexpr const char* TreeScript = "SELTREE";
+// The text definitions of effect and sroll.
+constexpr const char* EffectScript = "EFFECT";
+constexpr const char* CreditsScript = "SROLL";
+
+// The text up to the first comma, trailing blanks left out: the name of anim and scroll.
+std::string nameBeforeComma(const std::string& argument) {
+    std::string name = argument.substr(0, argument.find(','));
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\r')) name.pop_back();
+    return name;
+}
 
 bool isLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
@@ -158,6 +170,47 @@ struct Linter {
         }
     }
 
+    // The names the moving effects use: animations, pan pictures, object pictures, the
+    // first frame of a frame series, effect sections and the credits' definition.
+    void checkMotionCommand(const std::string& script, int line, int opcode, const std::string& text) {
+        auto argument = [&](size_t offset) { return offset < text.size() ? text.substr(offset) : std::string(); };
+        switch (opcode) {
+        case Anim: {
+            const bool quick = text.size() > 5 && (text[5] == 'q' || text[5] == 'Q');
+            const std::string name = nameBeforeComma(argument(quick ? 7 : 6));
+            if (!name.empty() && !archives.findAnimation(name))
+                problem(script, line, "missing animation '" + sjisToUtf8(name) + "'");
+            break;
+        }
+        case Scroll: checkPicture(script, line, nameBeforeComma(argument(8))); break;
+        case Obj: {
+            const std::string fields = argument(5);
+            if (upperAscii(fields.substr(0, 5)) != "LOAD ") break;
+            const size_t comma = fields.find(',');
+            if (comma != std::string::npos) checkPicture(script, line, nameBeforeComma(fields.substr(comma + 1)));
+            break;
+        }
+        case Efxanim: {
+            const std::string name = nameBeforeComma(argument(9));
+            if (!name.empty()) checkPicture(script, line, name + "_000");
+            break;
+        }
+        case Effect: checkEffect(script, line, nameBeforeComma(argument(8))); break;
+        case Sroll:
+            if (!scripts.count(CreditsScript)) problem(script, line, "missing text definition 'sroll'");
+            break;
+        default: break;
+        }
+    }
+
+    void checkEffect(const std::string& script, int line, const std::string& name) {
+        auto definition = scripts.find(EffectScript);
+        if (definition == scripts.end()) return problem(script, line, "missing text definition 'effect'");
+        EffectSection section = readEffectSection(definition->second.data(), definition->second.size(), name);
+        if (!section.found) problem(script, line, "missing effect '" + sjisToUtf8(name) + "'");
+        else if (!section.fault.empty()) problem(script, line, "effect '" + sjisToUtf8(name) + "': " + section.fault);
+    }
+
     void checkMusic(const std::string& script, int line, const std::string& argument) {
         int track = std::atoi(argument.c_str());
         if (track > 0 && !archives.findMusic(track))
@@ -246,6 +299,9 @@ struct Linter {
         case Voice: checkPictureCommand(script, line, opcode, argument(7).c_str()); break;
         case Direct: case Seloop: checkPictureCommand(script, line, opcode, argument(8).c_str()); break;
         case Partsload: checkPictureCommand(script, line, opcode, argument(11).c_str()); break;
+        case Anim: case Scroll: case Obj: case Efxanim: case Effect: case Sroll:
+            checkMotionCommand(script, line, opcode, text);
+            break;
         default: break;
         }
     }
@@ -297,7 +353,7 @@ struct Linter {
     void lintScript(const std::string& name, const ScriptBytes& bytes) {
         checkScriptSize(name, bytes);
         // The definition scripts hold data, not commands.
-        if (name == MapScript) return;
+        if (name == MapScript || name == EffectScript || name == CreditsScript) return;
         if (name == TreeScript) return lintTreeTargets(bytes);
         forEachLine(bytes, [&](int line, const std::string& text) {
             checkLine(name, line, text);

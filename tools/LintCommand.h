@@ -18,7 +18,9 @@ struct LintReport {
 // Every label and script that go, if, chain and call jump to, and every picture and
 // sound the picture and sound commands and the [gra and [voice tags name, must exist;
 // so must the music tracks of music, the maps of clickmap (in "map"), the trees of
-// seltree and the scripts and labels their entries call (in "seltree").
+// seltree and the scripts and labels their entries call (in "seltree"), the animations
+// of anim, the pictures of scroll, obj_ load and efxanim (its first frame), the
+// sections of effect (in "effect", whose numbers must read) and the text of sroll.
 // What the engine refuses to run is reported too: a script larger than the script
 // buffer, a line longer than the line buffer holds, a script or label name longer than
 // a name field. Voices are not checked in a game that has no voice archive at all.

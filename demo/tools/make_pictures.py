@@ -38,6 +38,7 @@
                               sys_pbar2.png) and name marks (sys_pnam.png)
     pictures/sys_status.png   the status overlay; sys_stanam.png the small digits
     files/panic.bmp           the panic screen's picture, a plain BMP for the game directory
+    animations/, and pictures the moving effects use: see picture_motion.py
 
 Everything is drawn with the standard library (lettering from an installed Japanese
 TrueType font), and the same run always writes the same bytes. A group of pictures is
@@ -97,6 +98,13 @@ def training_group():
     return picture_training.training_group()
 
 
+def motion(function):
+    def build():
+        import picture_motion
+        return getattr(picture_motion, function)()
+    return build
+
+
 def panic_group():
     import picture_system
     return {"files/panic.bmp": picture_system.panic_picture()}
@@ -117,8 +125,12 @@ GROUPS = {
     "tree": (["picture_system"], system("tree_group")),
     "panic": (["picture_system"], panic_group),
     "training": (["picture_training"], training_group),
+    "beam": (["picture_motion"], motion("beam_animation")),
+    "lantern": (["picture_motion"], motion("lantern")),
+    "lightning": (["picture_motion"], motion("lightning")),
+    "tall cape": (["picture_motion"], motion("tall_cape")),
 }
-FOLDERS = ("pictures", "files")
+FOLDERS = ("pictures", "files", "animations/BEAM")
 
 
 def source_hash(group, modules):
@@ -137,6 +149,12 @@ def write(path, item):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     if path.endswith(".bmp"):
         write_bmp(path + ".tmp", item)
+    elif isinstance(item, str):
+        with open(path + ".tmp", "w", encoding="utf-8") as f:
+            f.write(item)
+    elif isinstance(item, bytes):
+        with open(path + ".tmp", "wb") as f:
+            f.write(item)
     elif isinstance(item, Canvas):
         write_png(path + ".tmp", item.width, item.height, item.rows())
     else:

@@ -6,6 +6,7 @@
 #include "graphics/Animation.h"
 #include "graphics/AnimationEntry.h"
 #include "graphics/MotionFixture.h"
+#include "tools/WadyEncoder.h"
 
 namespace orv::test {
 namespace {
@@ -192,6 +193,7 @@ TEST(Animation, ADamagedEntryPlaysNothing) {
         {"a sound outside", patched(patched(good, 16, 100), 20, int32_t(size) - 50), false},
         {"a quick frame 1 wide", patched(good, 8, 1), true},
         {"a quick frame 1 high", patched(good, 12, 1), true},
+        {"a quick frame wider than the picture area", patched(good, 8, 801), true},
         {"an unknown kind", [&] { auto b = good; b[24] = 7; return b; }(), false},
     };
     EXPECT_TRUE(readAnimationEntry(good, size, true));
@@ -208,6 +210,84 @@ TEST(Animation, ADamagedEntryPlaysNothing) {
     run.runMs(500);
     EXPECT_EQ(run.engine->vars.V[1], 5);
     EXPECT_FALSE(run.engine->loop.OverlayActive || run.engine->loop.BusyEffect);
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+PcmSound steadyTone(int16_t level, int frames) {
+    PcmSound sound;
+    sound.channels = 2;
+    sound.sampleRate = 22050;
+    sound.samples.assign(size_t(frames) * 2, level);
+    return sound;
+}
+
+TEST(AnimationSound, AShortSoundPlaysWholeAndStopsWithTheAnimation) {
+    tool::AnimationSource wave = keyFrames(6, 50);
+    wave.sound = tool::encodeMusic(steadyTone(6000, 22050), 0, "tone");
+    MotionRun m("*anim WAVE,0,0,0\n!V001=1\n=\n", {{"WAVE", wave}});
+    m.run.platform.headlessAudio().startCapture(22050);
+    while (m.engine.vars.V[1] == 0 && m.run.platform.tickMs() < 3000) m.run.passes(1);
+    const std::vector<int16_t>& mix = m.run.platform.headlessAudio().capture();
+    const auto heard = std::count_if(mix.begin(), mix.end(), [](int16_t s) { return s != 0; });
+    // Six frames of 50 ms: the sound is heard for about 300 ms of its second, then stops.
+    EXPECT_GT(heard, 2 * 22050 * 250 / 1000);
+    EXPECT_LT(heard, 2 * 22050 * 400 / 1000);
+}
+
+TEST(AnimationSound, AStreamedSoundGivesTheBackgroundMusicBackAfterwards) {
+    tool::AnimationSource wave = keyFrames(3, 50);
+    // The stream threshold is in bytes of the music codec: one byte a sample.
+    wave.sound = tool::encodeMusic(steadyTone(3000, int(AnimationEntry::StreamedSoundBytes / 2) + 1000), 0, "song");
+    ASSERT_GE(wave.sound.size(), AnimationEntry::StreamedSoundBytes);
+    MotionRun m("*music 1\n*anim WAVE,0,0,0\n!V001=1\n=\n", {{"WAVE", wave}});
+    tool::writeArchive(m.game.dir + "/qv_bgm.kvt", IndexLayout::SizedName, 16,
+                       {{"M01", tool::encodeMusic(steadyTone(1000, 44100), 0, "m01")}});
+    m.engine.archives.loadAll("");
+    while (m.engine.vars.V[1] == 0 && m.run.platform.tickMs() < 3000) m.run.passes(1);
+    EXPECT_EQ(m.logged("music "), (std::vector<std::string>{"music 1", "music 1"}));
+    EXPECT_EQ(m.engine.sound.stream.source, MusicSource::Archive);
+    EXPECT_EQ(m.engine.vars.S[5], 1);
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A close during a blocking effect is asked about when the effect ends, and the controls
+// come back as S000 allows, not all enabled.
+TEST(MotionCloseAndControls, ACloseDuringAnEffectIsAskedAboutAfterIt) {
+    struct Row {
+        const char* name;
+        const char* command;
+    };
+    for (const Row& row : {Row{"an uncut animation", "*anim WAVE,0,0,0"}, Row{"a shake", "*shake 0,20,50"},
+                           Row{"an effect", "*effect bolt"}}) {
+        SCOPED_TRACE(row.name);
+        MotionRun m(std::string("!S000=2\n") + row.command + "\n!V001=1\n=\n", {{"WAVE", keyFrames(8, 50)}}, {},
+                    "120 close\n120 answer cancel\n", Scripts{{"effect", ":BOLT\nFGGG,300\n"}});
+        while (m.engine.vars.V[1] == 0 && m.run.platform.tickMs() < 3000) m.run.passes(1);
+        EXPECT_EQ(m.logged("message "), std::vector<std::string>{"message 確認: ゲームを終了しますか？"});
+        EXPECT_FALSE(m.engine.loop.WindowClosed);
+        const ControlStates& c = m.engine.loop.controls;
+        EXPECT_TRUE(c.speedButton[0] && c.speedButton[1]);
+        EXPECT_FALSE(c.speedButton[2] || c.speedButton[3]) << "S000 = 2 allows neither saving nor loading";
+    }
+}
+
+TEST(MotionCloseAndControls, ACloseDuringTheCreditsEndsThemAndTheWindow) {
+    std::string credits;
+    for (int i = 0; i < 40; ++i) credits += "line\n";
+    MotionRun m("*sroll\n=\n", {}, {}, "300 close\n300 answer ok\n", Scripts{{"sroll", credits}});
+    m.run.runMs(5000);
+    EXPECT_TRUE(m.engine.loop.WindowClosed);
+    EXPECT_LT(m.frames().size(), 20u) << "the roll stopped at the close";
 }
 
 }  // namespace

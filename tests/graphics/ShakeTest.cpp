@@ -1,7 +1,10 @@
-// The window shake: its sequence of offsets from home, its timing and its way back home.
+// The window shake: its sequence of offsets from home and its way back home, and the
+// picture moving in its place where the window cannot.
 #include <gtest/gtest.h>
 
+#include "graphics/Animation.h"
 #include "graphics/MotionFixture.h"
+#include "graphics/RecordingPlatform.h"
 
 namespace orv::test {
 namespace {
@@ -52,6 +55,29 @@ TEST(Shake, RandomModeJumpsToNeighbouringDirections) {
         EXPECT_TRUE((dx == 0 || std::abs(dx) == a) && (dy == 0 || std::abs(dy) == a) && (dx != 0 || dy != 0)) << moves[i];
     }
     EXPECT_EQ(moves.back(), "window 0 0");
+}
+
+// In full screen the window stays; the picture moves within the picture area.
+TEST(Shake, MovesThePictureWhereTheWindowCannotMove) {
+    TempDir config;
+    RecordingPlatform platform;
+    platform.movable = false;
+    EngineOptions options;
+    options.configDir = config.path;
+    Engine engine(platform, options);
+    Image picture(PictureWidth, PictureHeight);
+    picture.fill({0, 0, PictureWidth, 300}, 0x3050A0);
+    picture.fill({0, 300, PictureWidth, 300}, 0xA05030);
+    platform.copyToPictureArea(picture.view(), {0, 0, PictureWidth, PictureHeight}, 0, 0);
+    commandShake(engine, "0,4,20");
+    EXPECT_TRUE(platform.moves.empty()) << "the window itself never moves";
+    ASSERT_EQ(platform.frames.size(), 3u);  // up 4, down 2, home
+    EXPECT_EQ(colourAt(platform.frames[0], 10, 295), 0x3050A0u);
+    EXPECT_EQ(colourAt(platform.frames[0], 10, 296), 0xA05030u) << "moved up by 4";
+    EXPECT_EQ(colourAt(platform.frames[0], 10, 597), 0u) << "the uncovered band is black";
+    EXPECT_EQ(colourAt(platform.frames[1], 10, 301), 0x3050A0u) << "moved down by 2";
+    EXPECT_EQ(colourAt(platform.frames[1], 10, 1), 0u);
+    for (int y : {0, 299, 300, 599}) EXPECT_EQ(colourAt(platform.frames[2], 10, y), colourAt(picture, 10, y)) << y;
 }
 
 }  // namespace

@@ -148,6 +148,27 @@ TEST(Lint, ReportsScriptsLinesAndNamesOverTheEngineLimits) {
               "MAIN:7: missing script '" + name30 + "'\n");
 }
 
+TEST(Lint, ReportsWhatTheMovingEffectsName) {
+    TestGame game(Scripts{
+        {"main", "*anim BEAM,0,0,1\n*animq GONE,0,0,0\n*scroll CAPE,0,10,0\n*scroll NOPE,0,10,0\n"
+                 "*obj_load 1,LAMP\n*obj_load 2,NOLAMP\n*obj_set 1,0,0\n*efxanim BOLT\n*efxanim RAIN\n"
+                 "*effect storm\n*effect calm\n*effect broken\n*sroll\n"},
+        {"effect", ":STORM\nFGGG,30\n:BROKEN\nN,later\n"}});
+    writeNames(game.dir + "/qv_anim.kvt", {"BEAM"});
+    writeNames(game.dir + "/qv_gra.kvt", {"CAPE", "LAMP", "BOLT_000"});
+    std::string output;
+    int status = runProgram({ORVANTE_TOOL_BIN, "lint", "--game", game.dir, "--config-dir", game.configDir}, &output);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output,
+              "MAIN:2: missing animation 'GONE'\n"
+              "MAIN:4: missing picture 'NOPE'\n"
+              "MAIN:6: missing picture 'NOLAMP'\n"
+              "MAIN:9: missing picture 'RAIN_000'\n"
+              "MAIN:11: missing effect 'calm'\n"
+              "MAIN:12: effect 'broken': line 4: 'LATER' is not a number\n"
+              "MAIN:13: missing text definition 'sroll'\n");
+}
+
 TEST(Lint, TheDemoIsClean) {
     TempDir config;
     std::string output;
