@@ -363,6 +363,9 @@ void runDialogWindow(SDL_Renderer* renderer, const Rect& picture, DialogModel& m
     // An auto-sized window is measured in its first frame and shown in the second.
     DialogFrame state;
     state.renderer = renderer;
+    // The game reads keys with text input off; the dialog's edit boxes need it on, or
+    // nothing typed reaches them.
+    SDL_StartTextInput();
     frame(renderer, picture, model, hooks, state, true);
     frame(renderer, picture, model, hooks, state, true);
     Uint64 lastFrame = SDL_GetTicks64();
@@ -386,6 +389,7 @@ void runDialogWindow(SDL_Renderer* renderer, const Rect& picture, DialogModel& m
             lastFrame = SDL_GetTicks64();
         }
     }
+    SDL_StopTextInput();
     ImGui::GetIO().ClearInputKeys();
 }
 

@@ -26,7 +26,7 @@ public:
 
     std::string title() const override { return "名前の変更"; }
     int width() const override { return 300; }
-    int height() const override { return 150; }
+    int height() const override { return 100; }
     std::vector<DialogPage> pages() const override;
     int currentPage() const override { return 0; }
     void showPage(int) override {}
