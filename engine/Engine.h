@@ -17,6 +17,7 @@
 #include "graphics/SceneState.h"
 #include "modes/training/TrainingState.h"
 #include "persistence/GlobalData.h"
+#include "screens/endroll/EndRollState.h"
 #include "screens/saveload/SaveLoadState.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
@@ -90,6 +91,7 @@ struct Engine {
     // The modal dialog up now, null when none is (engine/ModalDialog.h).
     DialogModel* OpenDialog = nullptr;
     SaveLoadState saveLoad;  // what the save/load dialog keeps between openings
+    EndRollState endRoll;    // the end roll running now, if one is
 
     // The engine's observable actions in order (UTF-8), reported by the state dump.
     std::vector<std::string> Log;

@@ -17,6 +17,8 @@ for target in "$build"/fuzz/fuzz-*; do
   # twenty thousand.
   case $name in
     SaveSlotFuzz|SettingsStoreFuzz) runs=2000 ;;
+    # An end roll fades and waits on the virtual clock: a few thousand rolls are plenty.
+    RollScriptFuzz) runs=2000 ;;
     *) runs=20000 ;;
   esac
   if "$target" -runs=$runs -max_len=65536 -seed=1 "$corpus" >"$corpus.log" 2>&1; then

@@ -2,14 +2,15 @@
 
 #include "engine/Engine.h"
 #include "platform/TextCodec.h"
+#include "screens/nameentry/NameEntry.h"
 
 namespace orv {
 
 // A hand-edited store may hold anything. A switch is held as on for any non-zero value,
 // so that a 2 cannot leave the music neither on nor off; levels, the font size and the
 // tint are brought into the ranges the dialog's controls offer, so that no blend, mixer
-// or rasteriser is handed a value it was not made for; a name is cut to its 64-byte
-// string variable.
+// or rasteriser is handed a value it was not made for; a name that name entry would
+// refuse is its default, never a name cut inside a character.
 void readSettings(Engine& e) {
     Settings& s = e.settings;
     auto number = [&](const char* name, int fallback) { return e.store.readInt(SettingsKey, SettingsSection, name, fallback); };
@@ -55,8 +56,10 @@ void readSettings(Engine& e) {
     s.FontAntialias = number("FONTAA", 0);
     s.FontSize = std::clamp(number("FONTSIZE", 18), 14, 22);
     s.FontBold = flag("FONTBold", 0);
-    s.PlayerName = text("PlayerName", DefaultPlayerName).substr(0, 63);
-    s.PlayerName2 = text("PlayerName2", DefaultPlayerName2).substr(0, 63);
+    s.PlayerName = text("PlayerName", DefaultPlayerName);
+    s.PlayerName2 = text("PlayerName2", DefaultPlayerName2);
+    if (!acceptableName(s.PlayerName)) s.PlayerName = DefaultPlayerName;
+    if (!acceptableName(s.PlayerName2)) s.PlayerName2 = DefaultPlayerName2;
     s.LastSaveSlot = number("LastSaveSlot", 0);
     for (int i = 0; i < 10; ++i) {
         char name[8];
@@ -70,7 +73,7 @@ void readSettings(Engine& e) {
 
     e.script.StringVar[0] = s.PlayerName;
     e.script.StringVar[1] = s.PlayerName2;
-    e.vars.S[6] = (s.PlayerName != DefaultPlayerName || s.PlayerName2 != DefaultPlayerName2) ? 1 : 0;
+    e.vars.S[6] = renamedRegister(s.PlayerName, s.PlayerName2);
     e.vars.S[92] = s.BattleSkip;
     e.vars.S[50] = s.DatePanel;
     e.vars.S[51] = s.TxwStyle;

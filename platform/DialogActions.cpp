@@ -122,7 +122,8 @@ bool performDialogAction(DialogModel& model, std::string_view action) {
 
 bool performDialogKey(DialogModel& model, Key key) {
     if (key == Key::Escape) {
-        model.close();
+        // A dialog without a close button is not closed by Escape either.
+        if (!model.closeCaption().empty()) model.close();
         return true;
     }
     if (key != Key::Up && key != Key::Down && key != Key::Enter) return false;

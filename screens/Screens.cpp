@@ -6,10 +6,8 @@
 
 namespace orv {
 
-void commandRoll(Engine& e, const char* argument) { logCall(e, "roll", argument); }
 void commandViewer(Engine& e, const char* argument) { logCall(e, "viewer", argument); }
 void commandKaisou(Engine& e) { logCall(e, "kaisou"); }
-void commandSetname(Engine& e) { logCall(e, "setname"); }
 void endViewerReplay(Engine& e) { logCall(e, "endViewerReplay"); }
 void endRecollectionReplay(Engine& e) { logCall(e, "endRecollectionReplay"); }
 void buildViewerPictureList(Engine&) {}
@@ -20,8 +18,6 @@ void viewerMouseMove(Engine&, int, int) {}
 void recollectionClick(Engine& e, bool, int, int) { logCall(e, "recollectionClick"); }
 void recollectionMouseMove(Engine&, int, int) {}
 void recollectionMouseUp(Engine&) {}
-void pauseEndRoll(Engine&, bool) {}
-void stopEndRoll(Engine&) {}
 void viewerPass(Engine&) {}
 void recollectionTick(Engine&) {}
 

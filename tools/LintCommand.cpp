@@ -16,6 +16,7 @@
 #include "platform/TextCodec.h"
 #include "script/Jumps.h"
 #include "script/Script.h"
+#include "screens/endroll/RollScript.h"
 #include "script/ScriptState.h"
 #include "tools/LintCommand.h"
 #include "tools/ToolCommand.h"
@@ -37,7 +38,7 @@ constexpr size_t NameLimit = ScriptNameField - 1;
 // Where a command's argument begins in its line (prefix byte included), by opcode.
 enum Opcode {
     Gra = 0, Music = 1, Voice = 2, Go = 3, Clickmap = 6, Chain = 8, Spr = 10, If = 12, Call = 14, Grb = 19,
-    Partsload = 23, Bg = 26, Seltree = 29, Direct = 31, Anim = 40, Ovr = 44, Se = 46, Seloop = 47, Obj = 53,
+    Partsload = 23, Bg = 26, Seltree = 29, Direct = 31, Roll = 39, Anim = 40, Ovr = 44, Se = 46, Seloop = 47, Obj = 53,
     Sroll = 54, Scroll = 55, Effect = 59, Efxanim = 61,
 };
 
@@ -54,6 +55,8 @@ std::string nameBeforeComma(const std::string& argument) {
     while (!name.empty() && (name.back() == ' ' || name.back() == '\r')) name.pop_back();
     return name;
 }
+// The credits definition of `special 5`, data too.
+constexpr const char* EndrollScript = "ENDROLL";
 
 bool isLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
@@ -281,6 +284,7 @@ struct Linter {
         case Clickmap: checkClickMap(script, line, argument(10)); break;
         case Seltree: checkSelectionTree(script, line, argument(9)); break;
         case Chain: checkTarget(script, line, argument(7), false); break;
+        case Roll: checkRollTarget(script, line, argument(6)); break;
         case Call: checkTarget(script, line, argument(6), text.size() > 6 && text[6] == '$'); break;
         case If: {
             size_t close = text.find(')', 4);
@@ -350,10 +354,42 @@ struct Linter {
                                 std::to_string(ScriptBufferSize) + "-byte script buffer; the engine does not load it");
     }
 
-    void lintScript(const std::string& name, const ScriptBytes& bytes) {
+    void checkRollTarget(const std::string& script, int line, std::string name) {
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\r')) name.pop_back();
+        if (!scripts.count(upperAscii(name))) problem(script, line, "missing roll script '" + name + "'");
+    }
+
+    // Roll scripts are the scripts `roll` names: their own commands, of which pictures and
+    // music name what the archives must hold.
+    std::set<std::string> rollScripts() const {
+        std::set<std::string> names;
+        for (const auto& [script, bytes] : scripts)
+            forEachLine(bytes, [&](int, const std::string& text) {
+                if (text.size() > 6 && (text[0] == '*' || text[0] == '@') &&
+                    matchCommand(reinterpret_cast<const uint8_t*>(text.c_str()) + 1) == Roll) {
+                    std::string name = text.substr(6);
+                    while (!name.empty() && (name.back() == ' ' || name.back() == '\r')) name.pop_back();
+                    names.insert(upperAscii(name));
+                }
+                return true;
+            });
+        return names;
+    }
+
+    void lintRollScript(const std::string& name, const ScriptBytes& bytes) {
+        forEachLine(bytes, [&](int line, const std::string& text) {
+            const RollLine roll = readRollLine(text);
+            if (roll.keyword == "GRA") checkPicture(name, line, readRollPicture(roll.arguments).name);
+            if (roll.keyword == "MUSIC") checkMusic(name, line, std::string(roll.arguments));
+            return true;
+        });
+    }
+
+    void lintScript(const std::string& name, const ScriptBytes& bytes, const std::set<std::string>& rolls) {
         checkScriptSize(name, bytes);
+        if (rolls.count(name)) return lintRollScript(name, bytes);
         // The definition scripts hold data, not commands.
-        if (name == MapScript || name == EffectScript || name == CreditsScript) return;
+        if (name == MapScript || name == EffectScript || name == CreditsScript || name == EndrollScript) return;
         if (name == TreeScript) return lintTreeTargets(bytes);
         forEachLine(bytes, [&](int line, const std::string& text) {
             checkLine(name, line, text);
@@ -376,7 +412,8 @@ LintReport lintGame(const ArchiveSet& archives) {
             linter.scripts[name] = std::move(*bytes);
         }
     }
-    for (const auto& [name, bytes] : linter.scripts) linter.lintScript(name, bytes);
+    const std::set<std::string> rolls = linter.rollScripts();
+    for (const auto& [name, bytes] : linter.scripts) linter.lintScript(name, bytes, rolls);
     if (linter.voiceSkipped) linter.report.notes.push_back(NoVoiceNote);
     return std::move(linter.report);
 }

@@ -12,6 +12,7 @@
     pictures/PLAMP.png        its parts sheet: each of those lit, and their caption plates
                               in a row at y 520 (which the picture itself never shows)
     pictures/AROOM.png        the grandfather's room by the stove
+    pictures/ACREDITS_SEA.png the end roll's starry sea with the far lighthouse's beam
     pictures/BMINA.png        Mina (200x600) and MMINA.png her mask
     pictures/BGRAMPS.png      her grandfather and MGRAMPS.png his mask
     pictures/sys_tw.png       the message window over its mask, the quick buttons at rest on
@@ -129,6 +130,7 @@ GROUPS = {
     "lantern": (["picture_motion"], motion("lantern")),
     "lightning": (["picture_motion"], motion("lightning")),
     "tall cape": (["picture_motion"], motion("tall_cape")),
+    "credits": (["picture_credits"], lambda: __import__("picture_credits").credits_sea()),
 }
 FOLDERS = ("pictures", "files", "animations/BEAM")
 

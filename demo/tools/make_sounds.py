@@ -4,6 +4,8 @@
     make_sounds.py --scripts SCRIPT_DIR OUT_DIR
 
     voices/NAME.ogg       every line that follows a "*voice NAME" command in the scripts,
+                          and NAMEX.ogg, the take without the hero's name, for lines that
+                          call her by it;
                           spoken by espeak-ng (Japanese) and encoded by oggenc; Mina speaks
                           high and quick, her grandfather low and slow. SAMPLECV is the
                           settings dialog's voice test.
@@ -15,6 +17,8 @@
     effects/SSE03.wav     the interface's pick: a short soft tick
     music/01.wav          the lighthouse theme: a short intro, then a phrase that repeats
     music/01.loop         the sample where the repeat begins
+    music/02.wav          the credits' tune: a slow phrase over held chords, looped whole
+    music/02.loop         its loop start (0)
 
 Everything but the voices is synthesised here with the standard library from fixed seeds,
 and oggenc gets a fixed stream serial, so a rebuild writes the same bytes. An output is
@@ -45,7 +49,7 @@ FULL = 32767
 # its reading. The key is the line as the script has it.
 READINGS = {
     "「今夜も、灯りをともす時間ね」": "こんやも、あかりを ともす じかんね。",
-    "「ミナ、油は足りているか」": "みな、あぶらは たりているか。",
+    "「＄０、油は足りているか」": "みな、あぶらは たりているか。",
     "「ええ、おじいちゃん。今朝、村で買ってきたわ」": "ええ、おじいちゃん。けさ、むらで かってきたわ。",
     "「嵐が来る。今夜の灯りは、遠くまで届けねばならん」": "あらしがくる。こんやの あかりは、とおくまで とどけねばならん。",
     "「まかせて。この灯は、一度も消えたことがないんだから」": "まかせて。このひは、いちども きえたことが ないんだから。",
@@ -69,15 +73,23 @@ READINGS = {
         "おおあらしの よる、あかりが いちどだけ きえた。わしは しんを てで ささえて、あさまで まもった。",
     "「手で……。わたしも、そのやり方を覚えておくわ」": "てで。わたしも、そのやりかたを おぼえておくわ。",
     "「話はまた今度だ。少し目を閉じておこう」": "はなしは また こんどだ。すこし めを とじておこう。",
-    "「あわてるな、ミナ。火はまた点ければいい」": "あわてるな、みな。ひは また つければいい。",
+    "「あわてるな、＄０。火はまた点ければいい」": "あわてるな、みな。ひは また つければいい。",
     "「……点いた！　船は、気づいてくれたかしら」": "ついた！ ふねは、きづいてくれたかしら。",
     "「夜が明けたな。よく守った」": "よがあけたな。よく まもった。",
 }
 
 # espeak-ng settings per speaker: pitch (0-99) and words per minute.
+# The hero's lines carry the name she was given (＄０); the voice is hers whatever it is.
 SPEAKERS = {
     "ミナ": {"pitch": 78, "speed": 150},
+    "＄０": {"pitch": 78, "speed": 150},
     "祖父": {"pitch": 18, "speed": 120},
+}
+# Lines that call the hero by her name have a second take without it, NAMEX, which the
+# engine plays once the player has named her differently.
+RENAMED_READINGS = {
+    "「＄０、油は足りているか」": "あぶらは たりているか。",
+    "「あわてるな、＄０。火はまた点ければいい」": "あわてるな。ひは また つければいい。",
 }
 SAMPLE_VOICE = ("SAMPLECV", "ミナ", "こえの おおきさは、このくらいで いいかな。")
 
@@ -185,6 +197,10 @@ def make_voices(outputs, script_dir):
             print("warning: no reading for the line of %s; espeak-ng reads it as written" % name, file=sys.stderr)
         outputs.make(os.path.join("voices", name + ".ogg"), ("voice", speaker, reading),
                      lambda path, s=speaker, r=reading: make_voice(path, s, r))
+        if text in RENAMED_READINGS:
+            renamed = RENAMED_READINGS[text]
+            outputs.make(os.path.join("voices", name + "X.ogg"), ("voice", speaker, renamed),
+                         lambda path, s=speaker, r=renamed: make_voice(path, s, r))
 
 
 # --- Effects -----------------------------------------------------------------------------
@@ -384,6 +400,33 @@ def theme():
     return normalise(mix, 0.7), loop_start
 
 
+# The credits' tune: slower, the whole phrase repeating from its start.
+CREDITS_BEAT = 0.7
+CREDITS_MELODY = [
+    (7, 2), (5, 1), (3, 3), (0, 3), (3, 2), (5, 1), (7, 6),
+    (10, 2), (7, 1), (5, 3), (3, 3), (5, 2), (3, 1), (0, 6),
+]
+CREDITS_CHORDS = [0, 0, 5, 5, 3, 3, 7, 7, 0, 5, 7, 0]
+
+
+def credits_tune():
+    flute = timbre([(1, 1.0), (2, 0.2), (3, 0.1)])
+    pad = timbre([(1, 1.0), (2, 0.4), (3, 0.15), (4, 0.05)])
+    beat_frames = CREDITS_BEAT * MUSIC_RATE
+    frames = int(sum(beats for _, beats in CREDITS_MELODY) * beat_frames)
+    mix = [0.0] * (2 * frames)
+    at = 0
+    for semis, beats in CREDITS_MELODY:
+        add_note(mix, at, 0, frequency(semis, 440.0), beats * CREDITS_BEAT, flute, 0.2, 0.4, 0.08, 1.6)
+        at += int(beats * beat_frames)
+    for bar, root in enumerate(CREDITS_CHORDS):
+        start = int(bar * 3 * beat_frames)
+        for k, semis in enumerate((root, root + 7, root + 15)):
+            add_note(mix, start, 0, frequency(semis, 110.0 * (1 + k)), 3 * CREDITS_BEAT, pad, 0.1, 0.3 + 0.2 * k,
+                     0.3, 1.2)
+    return normalise(mix, 0.6)
+
+
 def make_music(outputs):
     def write_loop(path):
         with open(path + ".tmp", "w", encoding="ascii") as f:
@@ -392,6 +435,14 @@ def make_music(outputs):
     outputs.make(os.path.join("music", "01.wav"), ("music", 1),
                  lambda path: write_wav(path, MUSIC_RATE, 2, theme()[0]))
     outputs.make(os.path.join("music", "01.loop"), ("music loop", 1), write_loop)
+    outputs.make(os.path.join("music", "02.wav"), ("music", 2),
+                 lambda path: write_wav(path, MUSIC_RATE, 2, credits_tune()))
+
+    def write_credits_loop(path):
+        with open(path + ".tmp", "w", encoding="ascii") as f:
+            f.write("0\n")
+        os.replace(path + ".tmp", path)
+    outputs.make(os.path.join("music", "02.loop"), ("music loop", 2), write_credits_loop)
 
 
 def main():

@@ -356,9 +356,12 @@ void drawDialog(DialogModel& model, const Rect& picture, bool opening, DialogFra
     if (!ImGui::BeginPopupModal(title.c_str(), nullptr, flags)) return;
     drawPages(model, opening, state);
     ImGui::Separator();
-    if (ImGui::Button(model.closeCaption().c_str(), ImVec2(88, 0))) model.close();
+    // A dialog without a close caption has no close button, and Escape does not close it.
+    const bool closable = !model.closeCaption().empty();
+    if (closable && ImGui::Button(model.closeCaption().c_str(), ImVec2(88, 0))) model.close();
     // Escape closes the dialog as its close button does, unless it ends typing.
-    if (!ImGui::GetIO().WantTextInput && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) model.close();
+    if (closable && !ImGui::GetIO().WantTextInput && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        model.close();
     // Measured after the first frame only: the auto-sized window is still empty in it.
     if (!opening) {
         const ImVec2 size = ImGui::GetWindowSize();
@@ -399,6 +402,9 @@ void runDialogWindow(SDL_Renderer* renderer, const Rect& picture, DialogModel& m
     // An auto-sized window is measured in its first frame and shown in the second.
     DialogFrame state;
     state.renderer = renderer;
+    // The game reads keys with text input off; the dialog's edit boxes need it on, or
+    // nothing typed reaches them.
+    SDL_StartTextInput();
     frame(renderer, picture, model, hooks, state, true);
     frame(renderer, picture, model, hooks, state, true);
     Uint64 lastFrame = SDL_GetTicks64();

@@ -136,6 +136,7 @@ expect "pixels changed on the other left buttons" "$(differ picked skip-lit 3 48
 cat >"$work/path.txt" <<'PATH'
 3000 move 560 396
 3100 click 560 396
+3600 dialog press ＯＫ
 8000 click 790 440
 10000 click 790 440
 12000 click 790 440

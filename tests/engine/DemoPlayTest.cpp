@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "engine/DemoPlayer.h"
 #include "script/Choices.h"
 
@@ -31,6 +33,29 @@ TEST(DemoPlay, EveryPathFromTheTitleReachesItsEndingAndReturnsToTheTitle) {
         EXPECT_EQ(state["LoopEffectName"], "") << "the rain stops with the night";
         EXPECT_NE(state["Backlog"].dump().find("――第一話　おわり――"), std::string::npos);
     }
+}
+
+// A player who names the hero: the plates and the narration say the name, the line
+// that calls her by it plays its take without the name, and the ending rolls the
+// credits with their own music before the title comes back.
+TEST(DemoPlay, TheNamedHeroIsCalledByHerNameAndTheCreditsRollAtTheEnd) {
+    DemoCopy demo;
+    Player player(demo.game, "5000 dialog set Edit1 カイ\n5100 dialog press ＯＫ\n");
+    playPath(player, Paths[0]);
+    if (HasFatalFailure()) return;
+    const nlohmann::json state = player.dump();
+    const std::string backlog = state["Backlog"].dump();
+    EXPECT_NE(backlog.find("\"カイ\""), std::string::npos) << "her name plate";
+    EXPECT_NE(backlog.find("「カイ、油は足りているか」"), std::string::npos);
+    EXPECT_EQ(backlog.find("ミナ"), std::string::npos);
+    EXPECT_EQ(state["S"].value("S006", 0), 1);
+    const auto& log = player.e().Log;
+    auto at = [&](const std::string& entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
+    EXPECT_LT(at("dialog 名前の変更"), at("play voice V0002X"));
+    EXPECT_EQ(at("play voice V0002"), std::ptrdiff_t(log.size())) << "the take with the default name";
+    EXPECT_LT(at("play voice V0002X"), at("music 2")) << "the credits' music";
+    EXPECT_EQ(state["LoadedScriptName"], "TITLE");
+    EXPECT_EQ(state["EngineMode"], ModeScript);
 }
 
 TEST(DemoPlay, ASecondPlayFromTheTitleStartsAfresh) {
@@ -113,7 +138,8 @@ TEST(DemoPlay, TheProgramStartsOnTheTitleAndItsStartButtonBeginsTheStory) {
     EXPECT_EQ(state["SelectActive"], ClickMap);
     EXPECT_EQ(state["S"].value("S028", 0), 0);
 
-    std::string input = "2000 move 560 396\n2100 click 560 396\n";
+    // The story asks the hero's name first; OK keeps the default.
+    std::string input = "2000 move 560 396\n2100 click 560 396\n2600 dialog press ＯＫ\n";
     for (int at = 4000; at <= 16000; at += 2000) input += std::to_string(at) + " click 790 440\n";
     auto story = playHeadless(game, config, input, 20000, &output);
     ASSERT_TRUE(story) << output;

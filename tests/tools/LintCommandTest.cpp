@@ -196,3 +196,25 @@ TEST(Lint, BuildGameRefusesScriptsThatNameWhatTheGameLacks) {
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A roll script holds the end roll's own commands: only its pictures and music are
+// checked, and the "endroll" credits definition is data.
+TEST(Lint, RollScriptsAreCheckedForTheirPicturesAndMusic) {
+    TestGame game(Scripts{{"main", "*roll credits\n*roll nothing\n"},
+                          {"credits", "*MUSIC 9\n*GRA ABG,2\n*GRA AGONE\n*CENTER X\n灯台\n*WAIT 10\n"},
+                          {"endroll", "30\nA,1\n*\n*\n"}});
+    writeNames(game.dir + "/qv_gra.kvt", {"ABG"});
+    std::string output;
+    const int status = runProgram({ORVANTE_TOOL_BIN, "lint", "--game", game.dir, "--config-dir", game.configDir}, &output);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output,
+              "CREDITS:1: missing music track 9\n"
+              "CREDITS:3: missing picture 'AGONE'\n"
+              "MAIN:2: missing roll script 'nothing'\n");
+}
+
+}  // namespace
+}  // namespace orv::test
