@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/sdl/ChromeFont.h"
 #include "platform/sdl/ImGuiPointer.h"
 
 namespace orv {
@@ -159,6 +160,7 @@ struct DialogFrame {
 void frame(SDL_Renderer* renderer, const Rect& picture, DialogModel& model, const DialogWindowHooks& hooks,
            DialogFrame& state, bool opening) {
     if (hooks.drawBackground) hooks.drawBackground();
+    ensureGlyphs(model);
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     state.pointer.apply();
