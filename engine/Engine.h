@@ -97,6 +97,14 @@ struct Engine {
     std::vector<std::string> Log;
     // Each transition run and how long it took on the tick counter, for the state dump.
     std::vector<std::pair<int, uint32_t>> transitionTimes;
+    // Each transition's frame with the largest share of its period: the number, the
+    // drawing's microseconds (the present included) and the period in milliseconds.
+    struct TransitionFrame {
+        int number = 0;
+        uint64_t workUs = 0;
+        uint32_t periodMs = 0;
+    };
+    std::vector<TransitionFrame> transitionWorstFrames;
     // Script errors already reported with --warn, so that each is printed once.
     std::set<std::string> reportedWarnings;
 };

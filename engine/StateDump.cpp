@@ -96,6 +96,9 @@ std::string stateDumpJson(const Engine& e) {
     json times = json::array();
     for (const auto& [number, ms] : e.transitionTimes) times.push_back({number, ms});
     dump["TransitionTimes"] = times;
+    json worstFrames = json::array();
+    for (const auto& frame : e.transitionWorstFrames) worstFrames.push_back({frame.number, frame.workUs, frame.periodMs});
+    dump["TransitionWorstFrames"] = worstFrames;
     dump["Log"] = e.Log;
     dump["DialogTitle"] = openDialogTitle(e);
     return dump.dump(2, ' ', false, json::error_handler_t::replace) + "\n";

@@ -96,8 +96,7 @@ void randomRowPieces(Engine& engine) {
             showArea(engine, engine.ScreenBuffer, {pieces[i].left, pieces[i].y, pieces[i].width, 1});
         refreshPicture(engine);
         if (cutShort(engine)) return;
-        engine.platform.sleepMs(20);
-        processPendingEvents(engine);
+        sleepAfterFrame(engine, 20);
     }
 }
 

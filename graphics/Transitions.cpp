@@ -135,12 +135,20 @@ void runTransition(Engine& engine, int number) {
     int kind = std::max(number, 0);
     if (engine.settings.GMode || loop.Skipping) kind = 0;
     uint32_t startMs = engine.platform.tickMs();
+    FrameClock& clock = engine.frameClock;
+    clock.worstWorkUs = 0, clock.worstPeriodMs = 0, clock.lastPeriodMs = 0;
+    beginFrameWork(engine);
     // Numbers past the table show nothing: the old picture stays until the next paint.
     if (kind < static_cast<int>(Kinds.size())) {
         if (!picturesFit(engine)) kind = 0;
         Kinds[static_cast<size_t>(kind)](engine);
     }
+    // The last picture is a frame too; a cut is nothing else and shows within one pass
+    // of the main loop.
+    constexpr uint32_t MainLoopPassMs = 30;
+    endFrameWork(engine, clock.lastPeriodMs != 0 ? clock.lastPeriodMs : MainLoopPassMs);
     engine.transitionTimes.push_back({number, engine.platform.tickMs() - startMs});
+    engine.transitionWorstFrames.push_back({number, clock.worstWorkUs, clock.worstPeriodMs});
     if (engine.vars.S[150] != 0) engine.PreviousScreen = engine.ScreenBuffer;
     loop.BusyEffect = false;
     loop.EffectInterruptible = false;

@@ -144,6 +144,9 @@ public:
     virtual uint32_t tickMs() = 0;
     // The multimedia millisecond counter, for the frame clock of timed effects.
     virtual uint32_t multimediaMs() = 0;
+    // A microsecond counter for measuring how long drawing takes (the worst frame of a
+    // transition); nothing waits on it. Ports without a finer clock count milliseconds.
+    virtual uint64_t preciseMicros() { return uint64_t(multimediaMs()) * 1000; }
     // Sleeps `ms` milliseconds; never returns early. On the headless port the virtual
     // clock advances at once.
     virtual void sleepMs(uint32_t ms) = 0;

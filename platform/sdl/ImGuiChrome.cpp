@@ -11,13 +11,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/FontCatalog.h"
+#include "platform/sdl/ChromeFont.h"
 
 namespace orv {
 
 namespace {
-
-constexpr float FontPixels = 15;
 
 InputEvent escapeCharacter()
 {
@@ -65,29 +63,6 @@ bool inside(const Rect& r, int x, int y)
     return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
 }
 
-// The captions are Japanese; the Gothic face matches the look of a system toolbar.
-bool loadJapaneseFont()
-{
-    ImGuiIO& io = ImGui::GetIO();
-    const std::optional<FontChoice> font = chooseFont("IPAGothic", false);
-    if (font && font->japanese) {
-        // The Japanese set plus the symbols the dialogs' own texts use (※).
-        static ImVector<ImWchar> ranges;
-        if (ranges.empty()) {
-            ImFontGlyphRangesBuilder builder;
-            builder.AddRanges(io.Fonts->GetGlyphRangesJapanese());
-            builder.AddText("\u203B");
-            builder.BuildRanges(&ranges);
-        }
-        ImFontConfig config;
-        config.FontNo = font->index;
-        if (io.Fonts->AddFontFromFileTTF(font->file.c_str(), FontPixels, &config, ranges.Data)) return true;
-    }
-    std::fprintf(stderr, "chrome: no Japanese font, captions will not show\n");
-    io.Fonts->AddFontDefault();
-    return false;
-}
-
 void applyStyle()
 {
     ImGui::StyleColorsLight();
@@ -117,7 +92,7 @@ bool ImGuiChrome::start(SDL_Window* window, SDL_Renderer* renderer)
     io.IniFilename = nullptr;  // nothing of the chrome is worth remembering between runs
     io.LogFilename = nullptr;
     applyStyle();
-    japanese_ = loadJapaneseFont();
+    japanese_ = loadChromeFont();
     if (!ImGui_ImplSDL2_InitForSDLRenderer(window) || !ImGui_ImplSDLRenderer_Init(renderer)) {
         ImGui::DestroyContext();
         return false;
@@ -134,6 +109,7 @@ void ImGuiChrome::stop()
     ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
+    forgetChromeFont();
     started_ = false;
     window_ = nullptr;
     menu_.reset();
@@ -155,11 +131,15 @@ bool ImGuiChrome::setToolbar(const std::vector<ToolbarButton>& buttons)
     if (std::equal(buttons.begin(), buttons.end(), toolbar_.begin(), toolbar_.end(), same))
         return false;
     toolbar_ = buttons;
+    for (const ToolbarButton& button : buttons)
+        ensureGlyphs(button.caption);
     return true;
 }
 
 void ImGuiChrome::openMenu(float x, float y, const std::vector<MenuItem>& items)
 {
+    for (const MenuItem& item : items)
+        ensureGlyphs(item.caption);
     menu_ = Menu{x, y, items, Rect{}};
 }
 
@@ -171,6 +151,8 @@ void ImGuiChrome::closeMenu(std::deque<InputEvent>& out)
 
 void ImGuiChrome::openMessageBox(MessageBoxContent content)
 {
+    ensureGlyphs(content.caption);
+    ensureGlyphs(content.text);
     box_ = std::move(content);
     answer_.reset();
     boxOpening_ = true;

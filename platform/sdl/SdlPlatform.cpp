@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <memory>
 #include <string>
@@ -89,6 +91,10 @@ public:
     uint32_t tickMs() override { return SDL_GetTicks(); }
     bool runTimeOver() override { return terminationRequested(); }
     uint32_t multimediaMs() override { return SDL_GetTicks(); }
+    uint64_t preciseMicros() override
+    {
+        return SDL_GetPerformanceCounter() * 1000000 / SDL_GetPerformanceFrequency();
+    }
     void sleepMs(uint32_t ms) override;
 
     MessageResult messageBox(std::string_view textUtf8, std::string_view captionUtf8, MessageIcon icon,
@@ -102,8 +108,9 @@ private:
     WindowPosition initialPosition(int left, int top);
     bool createRenderer();
     bool createTexture();
-    void uploadChanges();
+    bool uploadChanges();
     void present();
+    void noteFigure(const char* name);
     void handleWindowEvent(const SDL_WindowEvent& window);
     void closeWindow();
     PictureFrame windowFrame() const;
@@ -126,6 +133,11 @@ private:
     std::deque<InputEvent> pending_;
     ImGuiChrome chrome_;
     bool toolbarOverPicture_ = false;  // full screen: the pointer is on the band's corner
+    // ORVANTE_WINDOW_FIGURES names a file that learns when the first frame was shown and
+    // how many were, for the window's benchmark.
+    const char* figuresFile_ = std::getenv("ORVANTE_WINDOW_FIGURES");
+    uint64_t presents_ = 0;
+    bool pictureShown_ = false;
 };
 
 SdlPlatform::SdlPlatform()
@@ -146,6 +158,12 @@ SdlPlatform::SdlPlatform()
 
 SdlPlatform::~SdlPlatform()
 {
+    if (figuresFile_ && presents_ > 0) {
+        if (FILE* file = std::fopen(figuresFile_, "a")) {
+            std::fprintf(file, "presents %llu\n", static_cast<unsigned long long>(presents_));
+            std::fclose(file);
+        }
+    }
     // Every buffer is gone by now; the device goes before SDL itself.
     audio_.reset();
     closeWindow();
@@ -185,7 +203,8 @@ bool SdlPlatform::openWindow(std::string_view titleUtf8, int left, int top)
     SDL_StopTextInput();
     active_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     visible_.markAllDirty();
-    refresh();
+    uploadChanges();
+    present();
     return true;
 }
 
@@ -207,6 +226,9 @@ WindowPosition SdlPlatform::initialPosition(int left, int top)
 
 bool SdlPlatform::createRenderer()
 {
+    // SDL would put an OpenGL texture behind the software renderer's window surface,
+    // loading a whole GL driver (tens of megabytes) to show what X draws as it stands.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_)
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -351,29 +373,37 @@ void SdlPlatform::copyToPictureArea(const PixelView& source, Rect sourceRect, in
     visible_.copyFrom(source, sourceRect, destX, destY);
 }
 
+// Presents only when some pixel differs from what the window shows: a refresh that
+// changed nothing (the click icon between two of its frames) costs no frame.
 void SdlPlatform::refresh()
 {
     if (!texture_)
         return;
-    uploadChanges();
+    if (!uploadChanges())
+        return;
     present();
+    if (!pictureShown_) {
+        pictureShown_ = true;
+        noteFigure("first-picture-ns");
+    }
 }
 
-void SdlPlatform::uploadChanges()
+bool SdlPlatform::uploadChanges()
 {
     const Rect dirty = visible_.takeDirty();
     if (dirty.width <= 0 || dirty.height <= 0)
-        return;
+        return false;
     const SDL_Rect area{dirty.x, dirty.y, dirty.width, dirty.height};
     void* texturePixels = nullptr;
     int texturePitch = 0;
     if (SDL_LockTexture(texture_, &area, &texturePixels, &texturePitch) != 0)
-        return;
+        return true;
     const PixelView view = visible_.view();
     const uint8_t* from = view.row(dirty.y) + static_cast<size_t>(dirty.x) * 3;
     SDL_ConvertPixels(dirty.width, dirty.height, SDL_PIXELFORMAT_BGR24, from, view.bytesPerRow, TextureFormat,
                       texturePixels, texturePitch);
     SDL_UnlockTexture(texture_);
+    return true;
 }
 
 // Draws the whole window from the texture: a renderer's back buffer holds nothing
@@ -393,6 +423,22 @@ void SdlPlatform::present()
     // The chrome lies over the picture: the band in its own rows, menus and boxes anywhere.
     chrome_.draw(chromeLayout(), pending_);
     SDL_RenderPresent(renderer_);
+    if (presents_++ == 0)
+        noteFigure("first-present-ns");
+}
+
+// The wall-clock time of a first (the window's first frame, the engine's first picture),
+// which the benchmark sets against the time it started the program.
+void SdlPlatform::noteFigure(const char* name)
+{
+    if (!figuresFile_)
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (FILE* file = std::fopen(figuresFile_, "a")) {
+        std::fprintf(file, "%s %lld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fclose(file);
+    }
 }
 
 // --- Events --------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "platform/TerminationSignal.h"
 #include "platform/TextCodec.h"
 #include "platform/Utf8.h"
+#include "platform/sdl/ChromeFont.h"
 #include "platform/sdl/ImGuiPointer.h"
 
 namespace orv {
@@ -373,6 +374,7 @@ void drawDialog(DialogModel& model, const Rect& picture, bool opening, DialogFra
 void frame(SDL_Renderer* renderer, const Rect& picture, DialogModel& model, const DialogWindowHooks& hooks,
            DialogFrame& state, bool opening) {
     if (hooks.drawBackground) hooks.drawBackground();
+    ensureGlyphs(model);
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     state.pointer.apply();

@@ -48,7 +48,8 @@ ClippedCopy clipCopy(const PixelView& source, Rect sourceRect, int destX, int de
 
 }  // namespace
 
-VisibleArea::VisibleArea() : pixels_(static_cast<size_t>(AreaBytesPerRow) * PictureHeight, 0) {}
+VisibleArea::VisibleArea()
+    : pixels_(static_cast<size_t>(AreaBytesPerRow) * PictureHeight, 0), shown_(pixels_.size(), 0) {}
 
 void VisibleArea::copyFrom(const PixelView& source, Rect sourceRect, int destX, int destY)
 {
@@ -84,14 +85,50 @@ PixelView VisibleArea::view() const
 
 Rect VisibleArea::takeDirty()
 {
-    const Rect taken = dirty_;
+    const Rect taken = whole_ ? Rect{0, 0, PictureWidth, PictureHeight} : changedWithin(dirty_);
     dirty_ = {};
+    whole_ = false;
+    for (int row = taken.y; row < taken.y + taken.height; ++row) {
+        const size_t at = static_cast<size_t>(row) * AreaBytesPerRow + static_cast<size_t>(taken.x) * BytesPerPixel;
+        std::memcpy(shown_.data() + at, pixels_.data() + at, static_cast<size_t>(taken.width) * BytesPerPixel);
+    }
     return taken;
+}
+
+// The smallest rectangle inside `area` that holds every pixel differing from shown_.
+Rect VisibleArea::changedWithin(Rect area) const
+{
+    if (area.width <= 0 || area.height <= 0)
+        return {};
+    const size_t rowBytes = static_cast<size_t>(area.width) * BytesPerPixel;
+    auto offset = [&](int row) {
+        return static_cast<size_t>(row) * AreaBytesPerRow + static_cast<size_t>(area.x) * BytesPerPixel;
+    };
+    int left = area.width, right = -1, top = -1, bottom = -1;
+    for (int row = area.y; row < area.y + area.height; ++row) {
+        const uint8_t* now = pixels_.data() + offset(row);
+        const uint8_t* before = shown_.data() + offset(row);
+        if (std::memcmp(now, before, rowBytes) == 0)
+            continue;
+        if (top < 0)
+            top = row;
+        bottom = row;
+        size_t first = 0, last = rowBytes;
+        while (now[first] == before[first])
+            ++first;
+        while (now[last - 1] == before[last - 1])
+            --last;
+        left = std::min(left, static_cast<int>(first / BytesPerPixel));
+        right = std::max(right, static_cast<int>((last - 1) / BytesPerPixel));
+    }
+    if (top < 0)
+        return {};
+    return {area.x + left, top, right - left + 1, bottom - top + 1};
 }
 
 void VisibleArea::markAllDirty()
 {
-    dirty_ = {0, 0, PictureWidth, PictureHeight};
+    whole_ = true;
 }
 
 void VisibleArea::addDirty(Rect changed)

@@ -22,16 +22,21 @@ public:
     // The 800x600 pixels; valid until the next copy.
     PixelView view() const;
 
-    // The bounding box of everything copied since the last call (width 0 when nothing
-    // was), and forgets it.
+    // The bounding box of the pixels that differ from what the last call handed out
+    // (width 0 when none do), and forgets it. Copies that put back what was there (the
+    // click icon erased and drawn again in the same place) change nothing. After
+    // markAllDirty the whole area, whatever it holds.
     Rect takeDirty();
     void markAllDirty();
 
 private:
     void addDirty(Rect changed);
+    Rect changedWithin(Rect area) const;
 
     std::vector<uint8_t> pixels_;
+    std::vector<uint8_t> shown_;  // what takeDirty last handed out
     Rect dirty_;
+    bool whole_ = false;
 };
 
 }  // namespace orv

@@ -1,0 +1,67 @@
+// The SDL port's copy of the picture area: what it hands out to be uploaded is only what
+// really changed since the last upload.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "graphics/Image.h"
+#include "platform/sdl/VisibleArea.h"
+
+namespace orv {
+namespace {
+
+Image filled(int width, int height, uint32_t colour) {
+    Image image(width, height);
+    image.fillAll(colour);
+    return image;
+}
+
+struct DirtyCase {
+    const char* name;
+    std::function<void(VisibleArea&)> change;  // after a first upload of a grey area
+    Rect expected;
+};
+
+TEST(VisibleArea, HandsOutOnlyThePixelsThatDiffer) {
+    const Image grey = filled(PictureWidth, PictureHeight, 0x808080);
+    const Image icon = filled(16, 30, 0x0000FF);
+    const DirtyCase cases[] = {
+        {"nothing copied", [](VisibleArea&) {}, {}},
+        {"the same picture again", [&](VisibleArea& a) { a.copyFrom(grey.view(), {0, 0, 800, 600}, 0, 0); }, {}},
+        {"an icon erased and drawn again",
+         [&](VisibleArea& a) {
+             a.copyFrom(icon.view(), {0, 0, 16, 30}, 720, 560);
+             a.takeDirty();
+             a.copyFrom(grey.view(), {720, 560, 24, 30}, 720, 560);
+             a.copyFrom(icon.view(), {0, 0, 16, 30}, 720, 560);
+         },
+         {}},
+        {"one pixel changed inside a whole copy",
+         [&](VisibleArea& a) {
+             Image changed = grey;
+             changed.row(300)[401 * 3 + 1] = 0;
+             a.copyFrom(changed.view(), {0, 0, 800, 600}, 0, 0);
+         },
+         {401, 300, 1, 1}},
+        {"an icon drawn", [&](VisibleArea& a) { a.copyFrom(icon.view(), {0, 0, 16, 30}, 720, 560); }, {720, 560, 16, 30}},
+        {"a copy over the edge", [&](VisibleArea& a) { a.copyFrom(icon.view(), {0, 0, 16, 30}, 790, 590); },
+         {790, 590, 10, 10}},
+        {"everything marked", [](VisibleArea& a) { a.markAllDirty(); }, {0, 0, 800, 600}},
+    };
+    for (const DirtyCase& c : cases) {
+        VisibleArea area;
+        area.copyFrom(grey.view(), {0, 0, 800, 600}, 0, 0);
+        const Rect first = area.takeDirty();
+        EXPECT_EQ(first.width, 800) << c.name;
+        c.change(area);
+        const Rect dirty = area.takeDirty();
+        EXPECT_EQ(dirty.x, c.expected.x) << c.name;
+        EXPECT_EQ(dirty.y, c.expected.y) << c.name;
+        EXPECT_EQ(dirty.width, c.expected.width) << c.name;
+        EXPECT_EQ(dirty.height, c.expected.height) << c.name;
+        EXPECT_EQ(area.takeDirty().width, 0) << c.name << ": handed out twice";
+    }
+}
+
+}  // namespace
+}  // namespace orv
