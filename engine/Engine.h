@@ -18,6 +18,7 @@
 #include "modes/training/TrainingState.h"
 #include "persistence/GlobalData.h"
 #include "screens/saveload/SaveLoadState.h"
+#include "screens/viewer/ViewerState.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
 #include "screens/quickbar/QuickBarState.h"
@@ -66,7 +67,8 @@ struct Engine {
     QuickBarState quickBar;
     SoundState sound;
     GlobalProgress progress;
-    TrainingState training;  // viewer and recollection flags, record slots (kept in "save0.dat", "kaiso.dat")
+    TrainingState training;
+    ViewerState viewer;
 
     // The picture-area images, all 800x600. Whoever draws on the picture area draws into
     // ScreenBuffer and copies the changed rectangle to the visible area.

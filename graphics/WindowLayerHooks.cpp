@@ -5,8 +5,6 @@
 
 namespace orv {
 
-void markViewerPictureSeen(Engine&, std::string_view) {}
-void markAllViewerPicturesSeen(Engine&) {}
 void runCreditRoll(Engine&) {}
 
 }  // namespace orv

@@ -7,22 +7,16 @@
 namespace orv {
 
 void commandRoll(Engine& e, const char* argument) { logCall(e, "roll", argument); }
-void commandViewer(Engine& e, const char* argument) { logCall(e, "viewer", argument); }
 void commandKaisou(Engine& e) { logCall(e, "kaisou"); }
 void commandSetname(Engine& e) { logCall(e, "setname"); }
-void endViewerReplay(Engine& e) { logCall(e, "endViewerReplay"); }
-void endRecollectionReplay(Engine& e) { logCall(e, "endRecollectionReplay"); }
-void buildViewerPictureList(Engine&) {}
+void endRecollectionReplay(Engine& e) { e.script.ReplayOrigin = 0; }
 void loadFlashbackIndex(Engine&) {}
 void reportScriptVisited(Engine&, std::string_view) {}
-void viewerClick(Engine& e, bool, int, int) { logCall(e, "viewerClick"); }
-void viewerMouseMove(Engine&, int, int) {}
 void recollectionClick(Engine& e, bool, int, int) { logCall(e, "recollectionClick"); }
 void recollectionMouseMove(Engine&, int, int) {}
-void recollectionMouseUp(Engine&) {}
+void recollectionMouseUp(Engine&, int, int) {}
 void pauseEndRoll(Engine&, bool) {}
 void stopEndRoll(Engine&) {}
-void viewerPass(Engine&) {}
 void recollectionTick(Engine&) {}
 
 }  // namespace orv
