@@ -18,6 +18,7 @@
 #include "modes/training/TrainingState.h"
 #include "persistence/GlobalData.h"
 #include "screens/saveload/SaveLoadState.h"
+#include "screens/recollection/RecollectionState.h"
 #include "screens/viewer/ViewerState.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
@@ -69,6 +70,7 @@ struct Engine {
     GlobalProgress progress;
     TrainingState training;
     ViewerState viewer;
+    RecollectionState recollection;
 
     // The picture-area images, all 800x600. Whoever draws on the picture area draws into
     // ScreenBuffer and copies the changed rectangle to the visible area.
