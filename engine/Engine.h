@@ -19,6 +19,8 @@
 #include "persistence/GlobalData.h"
 #include "screens/endroll/EndRollState.h"
 #include "screens/saveload/SaveLoadState.h"
+#include "screens/recollection/RecollectionState.h"
+#include "screens/viewer/ViewerState.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
 #include "screens/quickbar/QuickBarState.h"
@@ -68,6 +70,8 @@ struct Engine {
     SoundState sound;
     GlobalProgress progress;  // viewer and recollection flags, record slots (kept in "save0.dat", "kaiso.dat")
     TrainingState training;   // the training screen, its panels and the status overlay
+    ViewerState viewer;
+    RecollectionState recollection;
 
     // The picture-area images, all 800x600. Whoever draws on the picture area draws into
     // ScreenBuffer and copies the changed rectangle to the visible area.

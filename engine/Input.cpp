@@ -68,8 +68,10 @@ void advanceText(Engine& e) {
 
 namespace {
 
-bool saveAllowed(const Engine& e) { return e.vars.S[0] <= 0; }
-bool loadAllowed(const Engine& e) { return e.vars.S[0] <= 1; }
+// The keys follow the same rule as the menus: no saving or loading while a screen or a
+// scene replayed from one has the game.
+bool saveAllowed(const Engine& e) { return e.vars.S[0] <= 0 && savingAllowed(e); }
+bool loadAllowed(const Engine& e) { return e.vars.S[0] <= 1 && e.script.ReplayOrigin == 0; }
 
 void rightClickAction(Engine& e) {
     LoopState& loop = e.loop;
@@ -97,7 +99,7 @@ void modeClick(Engine& e, MouseButton button, int x, int y) {
     case ModeWindowHidden: endHiddenWindowView(e); break;
     case ModeTraining: trainingClick(e, right, x, y); break;
     case ModeSroll: srollClick(e); break;
-    case ModeViewer: viewerClick(e, right, x, y); break;
+    case ModeViewer: viewerClick(e, button, x, y); break;
     case ModeRecollection: recollectionClick(e, right, x, y); break;
     case ModePageRewind:
         if (right) leavePageRewind(e);
@@ -228,9 +230,9 @@ void PBMouseMove(Engine& e, int x, int y) {
     choiceMouseMove(e, x, y);
 }
 
-void PBMouseUp(Engine& e, MouseButton, int, int) {
+void PBMouseUp(Engine& e, MouseButton, int x, int y) {
     if (e.loop.BacklogOpen) return backlogMouseUp(e);
-    if (e.loop.EngineMode == ModeRecollection) return recollectionMouseUp(e);
+    if (e.loop.EngineMode == ModeRecollection) return recollectionMouseUp(e, x, y);
     if (e.loop.EngineMode != ModeScript) return;
     bool pressed = false;
     for (int button = 63; button <= 65; ++button) {

@@ -90,6 +90,13 @@ void refreshSaveLoadControls(Engine& e) {
     default: break;
     }
     if (e.vars.S[28] == 0) setSave(false);
+    // The viewer, the recollection screen and the scenes replayed from them are no game
+    // to save or to load over.
+    const int32_t mode = e.loop.EngineMode;
+    if (e.script.ReplayOrigin != 0 || mode == ModeViewer || mode == ModeRecollection) {
+        setSave(false);
+        setLoad(false);
+    }
     showToolbar(e);
 }
 

@@ -101,6 +101,9 @@ std::string stateDumpJson(const Engine& e) {
     dump["TransitionWorstFrames"] = worstFrames;
     dump["Log"] = e.Log;
     dump["DialogTitle"] = openDialogTitle(e);
+    dump["ReplayOrigin"] = s.ReplayOrigin;
+    dump["ViewName"] = sjisToUtf8(e.viewer.ViewName);
+    dump["ViewPage"] = e.viewer.ViewPage;
     return dump.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

@@ -6,7 +6,5 @@
 
 namespace orv {
 
-void markViewerPictureSeen(Engine&, std::string_view) {}
-void markAllViewerPicturesSeen(Engine&) {}
 
 }  // namespace orv

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/Platform.h"
+
 namespace orv {
 
 struct Engine;
@@ -34,11 +36,12 @@ void pressQuickButton(Engine& engine, int kind);
 // Redraws the bar with its auto gauge.
 void drawAutoBar(Engine& engine);
 // Mouse input of the screens that own the picture area.
-void viewerClick(Engine& engine, bool rightButton, int x, int y);
+// The viewer tells the middle button (close a shown picture) from the left (next one).
+void viewerClick(Engine& engine, MouseButton button, int x, int y);
 void viewerMouseMove(Engine& engine, int x, int y);
 void recollectionClick(Engine& engine, bool rightButton, int x, int y);
 void recollectionMouseMove(Engine& engine, int x, int y);
-void recollectionMouseUp(Engine& engine);
+void recollectionMouseUp(Engine& engine, int x, int y);
 // The rolling credits (graphics/Scrolling.cpp): a click ends them when E999 is set; a
 // close ends them at once.
 void srollClick(Engine& engine);

@@ -130,12 +130,12 @@ TEST(Menus, TheReplayItemsShowDuringReplaysAndOnlyThenAct) {
         const char* name;
         int32_t replayOrigin;
         const char* items;  // N1 N2 N4 N13 N6 N7
-        const char* sceneSkip;  // what "シーンスキップ" ends; nullptr nothing
-        const char* endReplay;  // what "回想モード終了" ends
+        bool sceneSkipEnds;  // "シーンスキップ" ends the replay
+        bool endReplayEnds;  // "回想モード終了" ends it
     } cases[] = {
-        {"normal play", 0, "--1111", nullptr, nullptr},
-        {"a viewer replay", 1, "-11111", nullptr, "call endViewerReplay"},
-        {"a recollection replay", 2, "111111", "call endRecollectionReplay", "call endRecollectionReplay"},
+        {"normal play", 0, "--1111", false, false},
+        {"a viewer replay", 1, "-11111", false, true},
+        {"a recollection replay", 2, "111111", true, true},
     };
     for (const Case& k : cases) {
         for (const char* item : {"N1", "N2"}) {
@@ -146,9 +146,8 @@ TEST(Menus, TheReplayItemsShowDuringReplaysAndOnlyThenAct) {
             ASSERT_FALSE(run.platform().menus.empty());
             EXPECT_EQ(run.items(names), k.items) << k.name;
             menuCommand(e, item);
-            const char* expected = std::string(item) == "N1" ? k.sceneSkip : k.endReplay;
-            for (const char* end : {"call endViewerReplay", "call endRecollectionReplay"})
-                EXPECT_EQ(run.logged(end), expected && std::string(expected) == end) << k.name << ", " << item;
+            const bool ends = std::string(item) == "N1" ? k.sceneSkipEnds : k.endReplayEnds;
+            EXPECT_EQ(e.script.ReplayOrigin, ends ? 0 : k.replayOrigin) << k.name << ", " << item;
         }
     }
 }

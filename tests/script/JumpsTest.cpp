@@ -97,8 +97,7 @@ TEST(Jumps, ExitInACalledScriptEndsAViewerReplay) {
     TestGame game(Scripts{{"main", "*call sub\n=\n"}, {"sub", "*exit\n=\n"}});
     auto run = runUntilWait(game, [](Engine& e) { e.script.ReplayOrigin = 1; });
     EXPECT_EQ(run->engine->script.CallDepth, 1);
-    EXPECT_NE(std::find(run->engine->Log.begin(), run->engine->Log.end(), "call endViewerReplay"),
-              run->engine->Log.end());
+    EXPECT_EQ(run->engine->script.ReplayOrigin, 0);
 }
 
 TEST(Jumps, BacktoMarksItsLineAndEveryLoadClearsTheMark) {
