@@ -15,6 +15,7 @@
 #include "graphics/Image.h"
 #include "graphics/MotionState.h"
 #include "graphics/SceneState.h"
+#include "modes/battle/BattleState.h"
 #include "modes/training/TrainingState.h"
 #include "persistence/GlobalData.h"
 #include "screens/saveload/SaveLoadState.h"
@@ -66,6 +67,7 @@ struct Engine {
     QuickBarState quickBar;
     SoundState sound;
     GlobalProgress progress;
+    BattleRun battle;
     TrainingState training;  // viewer and recollection flags, record slots (kept in "save0.dat", "kaiso.dat")
 
     // The picture-area images, all 800x600. Whoever draws on the picture area draws into

@@ -98,6 +98,12 @@ std::string stateDumpJson(const Engine& e) {
     dump["TransitionTimes"] = times;
     dump["Log"] = e.Log;
     dump["DialogTitle"] = openDialogTitle(e);
+    if (e.battle.running) {
+        const BattleState& b = e.battle.state;
+        dump["Battle"] = {{"Hand", b.hand},           {"Laid", b.laid},       {"Active", b.active},
+                          {"State", b.state},         {"Multiplier", b.multiplier}, {"Defence", b.defence},
+                          {"Evasion", b.evasion},     {"Shield", b.shield}};
+    }
     return dump.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
