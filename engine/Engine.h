@@ -15,6 +15,7 @@
 #include "graphics/Image.h"
 #include "graphics/MotionState.h"
 #include "graphics/SceneState.h"
+#include "modes/battle/BattleState.h"
 #include "modes/training/TrainingState.h"
 #include "persistence/GlobalData.h"
 #include "screens/endroll/EndRollState.h"
@@ -69,6 +70,7 @@ struct Engine {
     QuickBarState quickBar;
     SoundState sound;
     GlobalProgress progress;  // viewer and recollection flags, record slots (kept in "save0.dat", "kaiso.dat")
+    BattleRun battle;          // the card battle while it runs
     TrainingState training;   // the training screen, its panels and the status overlay
     ViewerState viewer;
     RecollectionState recollection;

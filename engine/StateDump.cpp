@@ -104,6 +104,12 @@ std::string stateDumpJson(const Engine& e) {
     dump["ReplayOrigin"] = s.ReplayOrigin;
     dump["ViewName"] = sjisToUtf8(e.viewer.ViewName);
     dump["ViewPage"] = e.viewer.ViewPage;
+    if (e.battle.running) {
+        const BattleState& b = e.battle.state;
+        dump["Battle"] = {{"Hand", b.hand},           {"Laid", b.laid},       {"Active", b.active},
+                          {"State", b.state},         {"Multiplier", b.multiplier}, {"Defence", b.defence},
+                          {"Evasion", b.evasion},     {"Shield", b.shield}};
+    }
     return dump.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "graphics/Blend.h"
 #include "graphics/FrameClock.h"
+#include "modes/battle/Battle.h"
 #include "persistence/Persistence.h"
 #include "platform/TextCodec.h"
 #include "platform/TextDrawing.h"
@@ -118,6 +119,7 @@ void returnToTitle(Engine& e) {
     v.S[151] = 1;
     v.S[152] = v.S[153];
     e.script.ReplayOrigin = 0;  // the replay menu items go with it
+    abandonBattle(e);
     ControlStates& controls = e.loop.controls;
     controls.quickLoadItem = controls.quickSaveItem = controls.loadItem = controls.saveItem = true;
     if (e.loop.SelectActive == 1) {
