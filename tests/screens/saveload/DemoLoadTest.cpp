@@ -12,7 +12,7 @@ namespace {
 // The typewriter's count of the page is not kept in a slot: the page is whole by then.
 nlohmann::json resumable(Player& player) {
     nlohmann::json dump = player.dump();
-    for (const char* moving : {"Log", "TickCount", "VirtualTimeMs", "TransitionTimes", "DialogTitle", "PageCharCount"})
+    for (const char* moving : {"Log", "TickCount", "VirtualTimeMs", "TransitionTimes", "TransitionWorstFrames", "DialogTitle", "PageCharCount"})
         dump.erase(moving);
     return dump;
 }

@@ -39,7 +39,7 @@ void setSaveTime(int slot, const char* time) {
 // What a load must bring back of the moment the slot was saved.
 nlohmann::json resumable(const Engine& e) {
     nlohmann::json dump = nlohmann::json::parse(stateDumpJson(e));
-    for (const char* moving : {"Log", "TickCount", "VirtualTimeMs", "TransitionTimes", "DialogTitle"}) dump.erase(moving);
+    for (const char* moving : {"Log", "TickCount", "VirtualTimeMs", "TransitionTimes", "TransitionWorstFrames", "DialogTitle"}) dump.erase(moving);
     return dump;
 }
 
