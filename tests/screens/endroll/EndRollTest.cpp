@@ -195,3 +195,25 @@ TEST(EndRoll, CloseDuringAWait) {
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The roll owns the picture area: the toolbar, the menu items and the keys that save
+// or load do nothing while it runs, and work again once it has ended.
+TEST(EndRoll, NothingSavesWhileTheRollRuns) {
+    const RollGame fixture("*RESET\n*WAIT 30\n", "!S028=1\n*roll R\n=\n");
+    EngineRun run(fixture.game,
+                  "1000 dialog menu SpeedButton3\n1100 dialog menu N10\n1200 key S\n1300 key Q\n1400 dialog menu SpeedButton4\n"
+                  "5000 dialog menu SpeedButton3\n");
+    run.runMs(4000);
+    const auto& log = run.engine->Log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "dialog セーブ"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "dialog ロード"), 0);
+    EXPECT_FALSE(run.engine->loop.OverlayActive);
+    run.runMs(2000);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "dialog セーブ"), 1) << "the toolbar saves again after the roll";
+}
+
+}  // namespace
+}  // namespace orv::test
