@@ -77,6 +77,17 @@ shot title-lit
 expect "start button pixels lit under the pointer" "$(differ title title-lit 450 372 220 48)" -gt 500
 click 560 396
 sleep 1
+# The story asks the hero's name first: the dialog comes up over the title; the name
+# typed into its box goes into the story once OK takes it.
+settle naming
+expect "dialog pixels over the title" "$(differ title-lit naming 250 70 300 120)" -gt 5000
+click 400 134
+xdotool key ctrl+a BackSpace; sleep 0.3
+xdotool type --delay 200 "カイ"; sleep 0.6
+shot named
+expect "pixels of the name typed into the box" "$(differ naming named 296 125 200 20)" -gt 20
+click 276 157
+sleep 1
 settle first
 expect "text pixels on the first page" "$(lit first 50 480 700 110)" -gt 200
 expect "picture pixels changed by the first page's backgrounds" "$(differ title first 0 0 800 440)" -gt 100000
@@ -136,6 +147,7 @@ expect "pixels changed on the other left buttons" "$(differ picked skip-lit 3 48
 cat >"$work/path.txt" <<'PATH'
 3000 move 560 396
 3100 click 560 396
+3500 dialog set Edit1 カイ
 3600 dialog press ＯＫ
 8000 click 790 440
 10000 click 790 440
@@ -161,6 +173,8 @@ want("a game is in progress (S028)", state["S"].get("S028") == 1)
 want("the grandfather's praise stands in the backlog",
      "「えらいぞ。それでこそ灯台守の孫だ」" in state["Backlog"])
 want("his voice was the last one played", state["LastVoiceName"] == "V0012")
+want("the hero's name stands on her plate", "カイ" in state["Backlog"])
+want("the line that calls her by name took the take without it", "play voice V0002X" in state["Log"])
 want("the page waits for a click", state["TextWait"] != 0 and state["SelectActive"] == 0)
 sys.exit(1 if problems else 0)
 CHECK

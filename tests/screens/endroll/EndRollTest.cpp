@@ -155,42 +155,66 @@ TEST(EndRoll, PicturesOfAnotherSizeAndMissingOnes) {
     EXPECT_EQ(colourAt(again.platform.pictureArea(), 500, 500), 0xFF0000u);  // the scene as it was
 }
 
-// The close question during a wait: Cancel lets the roll finish when it would have, OK
-// ends the run at once.
-TEST(EndRoll, CloseDuringAWait) {
+// The close question during a wait or a fade: Cancel lets the roll finish when it would
+// have, OK ends the run within a frame of the answer.
+TEST(EndRoll, CloseDuringTheRoll) {
     struct Case {
         const char* name;
         const char* input;
         bool closes;
+        uint32_t answeredMs;  // when the question was answered
     };
     const Case cases[] = {
-        {"no close", "", false},
-        {"cancel", "1500 close\n2500 answer cancel\n", false},
-        {"ok", "1500 close\n2500 answer ok\n", true},
+        {"no close", "", false, 0},
+        {"cancel during a wait", "1500 close\n2500 answer cancel\n", false, 2500},
+        {"ok during a wait", "1500 close\n2500 answer ok\n", true, 2500},
+        {"cancel during a fade", "5300 close\n5400 answer cancel\n", false, 5400},
+        {"ok during a fade", "5300 close\n5400 answer ok\n", true, 5400},
     };
-    const RollGame fixture("*MUSIC 3\n*RESET\n*WAIT 50\n*GRA AGREY\n");
+    // The wait ends at about 5030 ms; the slow fade after it takes 960 ms.
+    const RollGame fixture("*MUSIC 3\n*RESET\n*WAIT 50\n*GRA AGREY,2\n灯台\n*PUT 1\n*RESET\n*WAIT 30\n");
     uint32_t finishWithoutClose = 0;
     for (const Case& c : cases) {
         EngineRun run(fixture.game, c.input);
         run.passes(1);
-        const uint32_t start = run.platform.tickMs();
-        for (int pass = 0; pass < 10 && run.engine->vars.V[1] == 0 && !run.engine->loop.WindowClosed; ++pass) {
+        for (int pass = 0; pass < 10 && run.engine->vars.V[1] == 0 && !run.engine->loop.WindowClosed; ++pass)
             run.passes(1);
-        }
-        const uint32_t finish = run.platform.tickMs() - start;
+        const uint32_t finish = run.platform.tickMs();
         EXPECT_EQ(run.engine->loop.WindowClosed, c.closes) << c.name;
         if (c.closes) {
             EXPECT_EQ(run.engine->vars.V[1], 0) << c.name;
-            EXPECT_LE(run.platform.tickMs(), 2600u) << c.name;
+            EXPECT_LE(finish, c.answeredMs + 30) << c.name;
         } else {
             EXPECT_EQ(run.engine->vars.V[1], 1) << c.name;
             if (finishWithoutClose == 0) finishWithoutClose = finish;
             EXPECT_EQ(finish, finishWithoutClose) << c.name;
         }
         EXPECT_EQ(std::count(run.engine->Log.begin(), run.engine->Log.end(), "message 確認: ゲームを終了しますか？"),
-                  std::string(c.input).empty() ? 0 : 1)
+                  c.answeredMs ? 1 : 0)
             << c.name;
     }
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The roll owns the picture area: the toolbar, the menu items and the keys that save
+// or load do nothing while it runs, and work again once it has ended.
+TEST(EndRoll, NothingSavesWhileTheRollRuns) {
+    const RollGame fixture("*RESET\n*WAIT 30\n", "!S028=1\n*roll R\n=\n");
+    EngineRun run(fixture.game,
+                  "1000 dialog menu SpeedButton3\n1100 dialog menu N10\n1200 key S\n1300 key Q\n1400 dialog menu SpeedButton4\n"
+                  "5000 dialog menu SpeedButton3\n");
+    run.runMs(4000);
+    const auto& log = run.engine->Log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "dialog セーブ"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "dialog ロード"), 0);
+    EXPECT_FALSE(run.engine->loop.OverlayActive);
+    run.runMs(2000);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "dialog セーブ"), 1) << "the toolbar saves again after the roll";
 }
 
 }  // namespace
