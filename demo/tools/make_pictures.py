@@ -29,6 +29,11 @@
     pictures/sys_blVR2.png    the same lit
     pictures/sys_tree.png     the selection tree's plates: four 136x30 strips stacked (plate,
                               mask, lit plate, lit mask)
+    pictures/VW_*.png     the picture viewer's pages (gallery, endings, music) and their lit
+                          looks, and its plates; sys_vwnum.png its digits; ssd01.png and
+                          ssd81.png the music room's track plates
+    pictures/ATOWER.png   the lighthouse from its foot, 800x1200: the gallery scrolls it
+    pictures/ss_kaiso*.png the recollection screen, its lit look and its sub-list strip
     files/panic.bmp           the panic screen's picture, a plain BMP for the game directory
 
 Everything is drawn with the standard library (lettering from an installed Japanese
@@ -79,6 +84,13 @@ def system(function):
     return build
 
 
+def extras(function):
+    def build():
+        import picture_extras
+        return getattr(picture_extras, function)()
+    return build
+
+
 def quickbar_group():
     import picture_quickbar
     return picture_quickbar.quickbar_group()
@@ -103,6 +115,8 @@ GROUPS = {
     "backlog": (["picture_system"], system("backlog_group")),
     "tree": (["picture_system"], system("tree_group")),
     "panic": (["picture_system"], panic_group),
+    "viewer": (["picture_extras", "picture_scenes", "picture_rooms"], extras("viewer_group")),
+    "recollection": (["picture_extras", "picture_scenes", "picture_rooms"], extras("recollection_group")),
 }
 FOLDERS = ("pictures", "files")
 
