@@ -38,6 +38,11 @@
     pictures/sys_para0.png    the parameter panels (sys_para1.png), their bars (sys_pbar.png,
                               sys_pbar2.png) and name marks (sys_pnam.png)
     pictures/sys_status.png   the status overlay; sys_stanam.png the small digits
+    pictures/VW_*.png     the picture viewer's pages (gallery, endings, music) and their lit
+                          looks, and its plates; sys_vwnum.png its digits; ssd01.png and
+                          ssd81.png the music room's track plates
+    pictures/ATOWER.png   the lighthouse from its foot, 800x1200: the gallery scrolls it
+    pictures/ss_kaiso*.png the recollection screen, its lit look and its sub-list strip
     files/panic.bmp           the panic screen's picture, a plain BMP for the game directory
     animations/, and pictures the moving effects use: see picture_motion.py
 
@@ -89,6 +94,13 @@ def system(function):
     return build
 
 
+def extras(function):
+    def build():
+        import picture_extras
+        return getattr(picture_extras, function)()
+    return build
+
+
 def quickbar_group():
     import picture_quickbar
     return picture_quickbar.quickbar_group()
@@ -131,6 +143,8 @@ GROUPS = {
     "lightning": (["picture_motion"], motion("lightning")),
     "tall cape": (["picture_motion"], motion("tall_cape")),
     "credits": (["picture_credits"], lambda: __import__("picture_credits").credits_sea()),
+    "viewer": (["picture_extras", "picture_scenes", "picture_rooms"], extras("viewer_group")),
+    "recollection": (["picture_extras", "picture_scenes", "picture_rooms"], extras("recollection_group")),
 }
 FOLDERS = ("pictures", "files", "animations/BEAM")
 

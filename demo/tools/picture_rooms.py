@@ -10,7 +10,8 @@ WIDTH, HEIGHT = 800, 600
 
 # The title's click map: the hotspots of "map" (:TITLE) lie exactly on these plates.
 TITLE_BUTTONS = [("はじめる", (450, 372, 670, 420)), ("ロード", (450, 438, 670, 486)),
-                 ("おわる", (450, 504, 670, 552))]
+                 ("おわる", (450, 504, 670, 552)), ("おまけ", (200, 438, 420, 486)),
+                 ("回想", (200, 504, 420, 552))]
 # The lamp room's hotspots (:LAMP) and where each one's caption plate shows.
 LAMP_SPOTS = [("レンズ", (330, 110, 470, 360)), ("油さし", (80, 300, 200, 430)),
               ("留め金", (650, 90, 770, 270)), ("日誌", (560, 330, 720, 430))]
