@@ -64,6 +64,8 @@ case "${1:-}" in
     for b in build/release/bench/bench-*; do [ -x "$b" ] && "$b"; done
     bench/transition_times.sh build/release/orvante build/release/orvante-tool
     bench/startup_figures.sh build/release/orvante build/release/orvante-tool
+    bench/build_game_time.sh build/release/orvante-tool
+    bench/window_figures.sh build/release/orvante build/release/orvante-tool
     ;;
   package)
     install_missing

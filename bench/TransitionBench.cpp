@@ -1,9 +1,12 @@
 // Every transition kind run whole at 800x600 on the headless platform, whose virtual
 // clock makes the waits free: what remains is the drawing, and divided by the frames
-// shown it is the work a frame costs. After the usual report a table gives each kind's
-// frame cost as a fraction of the frame period it has to fit in.
+// shown it is the work a frame costs. Each refresh also turns the picture area into
+// the 32-bit words a window's texture takes, as the window's upload does. After the
+// usual report a table gives each kind's mean and worst frame (measured on a real
+// clock) as fractions of the frame period it has to fit in.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -26,8 +29,9 @@ struct KindInfo {
 };
 
 // Kind 16 shows one frame every two steps, within one 30 ms deadline.
+// A cut shows within one pass of the main loop.
 const std::vector<KindInfo> Kinds = {
-    {1, "vertical blinds", 15, false},     {2, "horizontal blinds", 20, false},
+    {0, "cut", 30, false},                 {1, "vertical blinds", 15, false},     {2, "horizontal blinds", 20, false},
     {3, "staggered wipe", 20, false},      {4, "growing circle", 20, false},
     {5, "random tiles", 20, true},         {6, "quick cross-fade", 10, true},
     {7, "interlaced rows", 15, false},     {8, "interlaced columns", 10, false},
@@ -41,11 +45,28 @@ const std::vector<KindInfo> Kinds = {
     {23, "slide right", 15, true},         {24, "rotating star", 40, true},
 };
 
-// Counts the refreshes instead of keeping them.
+// Counts the refreshes instead of keeping them, doing the conversion a window's upload
+// does, and measures the drawing on a real clock.
 class CountingPlatform : public HeadlessPlatform {
 public:
-    void refresh() override { ++refreshes; }
+    void refresh() override {
+        ++refreshes;
+        const PixelView area = pictureArea();
+        for (int y = 0; y < area.height; ++y) {
+            const uint8_t* from = area.row(y);
+            uint32_t* to = upload.data() + size_t(y) * PictureWidth;
+            for (int x = 0; x < area.width; ++x, from += 3)
+                to[x] = 0xFF000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
+        }
+        benchmark::DoNotOptimize(upload.data());
+    }
+    uint64_t preciseMicros() override {
+        return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count());
+    }
     int refreshes = 0;
+    std::vector<uint32_t> upload = std::vector<uint32_t>(size_t(PictureWidth) * PictureHeight);
 };
 
 Image noiseImage(unsigned seed) {
@@ -56,6 +77,7 @@ Image noiseImage(unsigned seed) {
 }
 
 std::map<std::string, int> framesPerRun;  // by benchmark name
+std::map<std::string, Engine::TransitionFrame> worstFrames;  // the worst of all runs
 
 void runKind(benchmark::State& state, const KindInfo& kind, const std::string& benchmarkName) {
     CountingPlatform platform;
@@ -75,6 +97,10 @@ void runKind(benchmark::State& state, const KindInfo& kind, const std::string& b
         state.ResumeTiming();
         runTransition(engine, kind.number);
         frames = platform.refreshes;
+        const Engine::TransitionFrame& frame = engine.transitionWorstFrames.back();
+        Engine::TransitionFrame& worst = worstFrames[benchmarkName];
+        if (frame.periodMs > 0 && (worst.periodMs == 0 || frame.workUs * worst.periodMs > worst.workUs * frame.periodMs))
+            worst = frame;
     }
     framesPerRun[benchmarkName] = frames;
     state.counters["frames"] = frames;
@@ -89,8 +115,9 @@ std::string benchmarkName(const KindInfo& kind) {
 }
 
 void printFrameTable(const RecordingReporter& reporter) {
-    std::printf("\nFrame cost per kind (target: below 0.25 of the period):\n");
-    std::printf("  %-4s %-22s %7s %12s %8s %9s\n", "kind", "", "frames", "frame (us)", "period", "fraction");
+    std::printf("\nFrame cost per kind, the mean and the worst frame (target: below 0.25 of the period):\n");
+    std::printf("  %-4s %-22s %7s %12s %8s %9s %12s %9s\n", "kind", "", "frames", "frame (us)", "period", "fraction",
+                "worst (us)", "worst");
     for (const KindInfo& kind : Kinds) {
         const std::string name = benchmarkName(kind);
         auto time = reporter.realTimeNs.find(name);
@@ -103,8 +130,11 @@ void printFrameTable(const RecordingReporter& reporter) {
             continue;
         }
         double fraction = frameUs / 1e3 / kind.periodMs;
-        std::printf("  %-4d %-22s %7d %12.1f %5d ms %9.4f%s%s\n", kind.number, kind.name, frames->second, frameUs,
-                    kind.periodMs, fraction, kind.blending ? "  blending" : "", fraction < 0.25 ? "" : "  OVER TARGET");
+        const Engine::TransitionFrame& worst = worstFrames[name];
+        double worstFraction = worst.periodMs ? worst.workUs / 1e3 / worst.periodMs : 0;
+        std::printf("  %-4d %-22s %7d %12.1f %5d ms %9.4f %12.1f %9.4f%s%s\n", kind.number, kind.name, frames->second,
+                    frameUs, kind.periodMs, fraction, double(worst.workUs), worstFraction,
+                    kind.blending ? "  blending" : "", worstFraction < 0.25 ? "" : "  OVER TARGET");
     }
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Figures of the real window under Xvfb, with SDL's default renderer and with its
 # software renderer:
-#   - time from starting the program to its window's first frame and to the engine's
-#     first picture on screen (reported by the port through ORVANTE_WINDOW_FIGURES);
+#   - time from starting the program to its window's first frame on screen, and to the
+#     first picture the engine changed (reported by the port through
+#     ORVANTE_WINDOW_FIGURES);
 #   - CPU time while a page of the demo waits for a click (the click icon animating);
 #   - peak resident memory through the first pages of the demo, with what the GL
 #     driver's libraries map for themselves reported apart;
@@ -89,8 +90,10 @@ demo_figures() { # label
   local idle_percent window_ms picture_ms
   idle_percent=$(python3 -c "print('%.2f' % ($ticks_used * 100.0 / $hz / $idle_seconds))")
   window_ms=$(( (shown - start) / 1000000 )) picture_ms=$(( (picture - start) / 1000000 ))
-  printf 'window (%s): first frame of the window %d ms, first picture %d ms after start (target < %d ms) %s\n' \
-    "$label" "$window_ms" "$picture_ms" "$first_frame_target_ms" "$(verdict "$picture_ms" "$first_frame_target_ms")"
+  # The title first fades black over black and then opens in squares: its first changed
+  # picture comes when the script says, after the first frame.
+  printf 'window (%s): first frame on screen %d ms after start (target < %d ms) %s; the title'"'"'s first picture at %d ms\n' \
+    "$label" "$window_ms" "$first_frame_target_ms" "$(verdict "$window_ms" "$first_frame_target_ms")" "$picture_ms"
   printf 'window (%s): CPU while a page waits: %s %% of one core over %d s (target < %d %%) %s%s\n' \
     "$label" "$idle_percent" "$idle_seconds" "$idle_target_percent" "$(verdict "$idle_percent" "$idle_target_percent")" \
     "$([ "$still" -lt 200 ] || echo "  (the text changed meanwhile: $still pixels)")"

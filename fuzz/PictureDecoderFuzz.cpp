@@ -3,7 +3,9 @@
 // so that any write past the end is caught.
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 #include <memory>
+#include <vector>
 
 #include "graphics/Image.h"
 #include "graphics/PictureDecoder.h"
@@ -15,6 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (header.pixelDataLength() <= (size_t(4) << 20) && uint64_t(header.lzOutputLength()) <= (size_t(4) << 20)) {
             orv::Image target;
             orv::decodePackedPicture(data, size, target);
+            // Again with the packed length the data really has, so that the stages see
+            // all of it rather than what a random length leaves them.
+            if (header.packedLength >= 0 && size_t(header.packedLength) != size - orv::PackedHeaderSize &&
+                size - orv::PackedHeaderSize <= size_t(INT32_MAX)) {
+                std::vector<uint8_t> fixed(data, data + size);
+                header.packedLength = int32_t(size - orv::PackedHeaderSize);
+                orv::writePackedHeader(header, fixed.data());
+                orv::decodePackedPicture(fixed.data(), fixed.size(), target);
+            }
         } else {
             orv::checkPackedHeader(header);
         }

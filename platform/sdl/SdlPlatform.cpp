@@ -39,8 +39,13 @@ namespace {
 constexpr int WindowWidth = PictureWidth;
 constexpr int WindowHeight = ToolbarHeight + PictureHeight;
 // Four bytes a pixel is what renderers take natively; BGR would be converted by SDL
-// behind our back on every upload anyway.
-constexpr Uint32 TextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// behind our back on every upload anyway. The window's own format when it is one of the
+// two the upload writes, so that drawing the texture is a plain copy.
+Uint32 textureFormatFor(SDL_Window* window)
+{
+    const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+    return windowFormat == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+}
 // Below half size the text of the message window could no longer be read.
 constexpr int MinimumWindowWidth = PictureWidth / 2;
 constexpr int MinimumWindowHeight = ToolbarHeight + PictureHeight / 2;
@@ -239,7 +244,12 @@ bool SdlPlatform::createTexture()
 {
     if (texture_)
         SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, TextureFormat, SDL_TEXTUREACCESS_STREAMING, PictureWidth, PictureHeight);
+    texture_ = SDL_CreateTexture(renderer_, textureFormatFor(window_), SDL_TEXTUREACCESS_STREAMING, PictureWidth,
+                                 PictureHeight);
+    // The picture covers its rectangle: blending it with what lies under would cost the
+    // software renderer a multiplication a pixel.
+    if (texture_)
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     return texture_ != nullptr;
 }
 
@@ -398,10 +408,7 @@ bool SdlPlatform::uploadChanges()
     int texturePitch = 0;
     if (SDL_LockTexture(texture_, &area, &texturePixels, &texturePitch) != 0)
         return true;
-    const PixelView view = visible_.view();
-    const uint8_t* from = view.row(dirty.y) + static_cast<size_t>(dirty.x) * 3;
-    SDL_ConvertPixels(dirty.width, dirty.height, SDL_PIXELFORMAT_BGR24, from, view.bytesPerRow, TextureFormat,
-                      texturePixels, texturePitch);
+    visible_.copyAsWords(dirty, static_cast<uint8_t*>(texturePixels), texturePitch);
     SDL_UnlockTexture(texture_);
     return true;
 }

@@ -126,6 +126,19 @@ Rect VisibleArea::changedWithin(Rect area) const
     return {area.x + left, top, right - left + 1, bottom - top + 1};
 }
 
+void VisibleArea::copyAsWords(Rect area, uint8_t* to, int pitch) const
+{
+    for (int row = 0; row < area.height; ++row) {
+        const uint8_t* from = pixels_.data() + static_cast<size_t>(area.y + row) * AreaBytesPerRow
+                              + static_cast<size_t>(area.x) * BytesPerPixel;
+        uint8_t* line = to + static_cast<size_t>(row) * static_cast<size_t>(pitch);
+        for (int x = 0; x < area.width; ++x, from += BytesPerPixel) {
+            const uint32_t word = 0xFF000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
+            std::memcpy(line + static_cast<size_t>(x) * 4, &word, 4);
+        }
+    }
+}
+
 void VisibleArea::markAllDirty()
 {
     whole_ = true;

@@ -22,6 +22,11 @@ public:
     // The 800x600 pixels; valid until the next copy.
     PixelView view() const;
 
+    // Writes `area` (inside the 800x600 area) as 32-bit words 0xFFRRGGBB, native byte
+    // order, rows `pitch` bytes apart from `to`: the layout of the window's textures,
+    // whether they read the top byte as alpha or ignore it.
+    void copyAsWords(Rect area, uint8_t* to, int pitch) const;
+
     // The bounding box of the pixels that differ from what the last call handed out
     // (width 0 when none do), and forgets it. Copies that put back what was there (the
     // click icon erased and drawn again in the same place) change nothing. After

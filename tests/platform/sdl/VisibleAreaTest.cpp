@@ -65,3 +65,23 @@ TEST(VisibleArea, HandsOutOnlyThePixelsThatDiffer) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(VisibleArea, UploadsPixelsAsOpaqueWordsOfTheirColour) {
+    Image picture(2, 1);
+    picture.row(0)[0] = 0x11, picture.row(0)[1] = 0x22, picture.row(0)[2] = 0x33;  // blue, green, red
+    picture.row(0)[3] = 0xFF, picture.row(0)[4] = 0x00, picture.row(0)[5] = 0x80;
+    VisibleArea area;
+    area.copyFrom(picture.view(), {0, 0, 2, 1}, 10, 20);
+    uint32_t words[2 * 3] = {};  // two rows of three words: the pitch is wider than the area
+    area.copyAsWords({10, 20, 2, 2}, reinterpret_cast<uint8_t*>(words), 12);
+    EXPECT_EQ(words[0], 0xFF332211u);
+    EXPECT_EQ(words[1], 0xFF8000FFu);
+    EXPECT_EQ(words[2], 0u) << "written past the area's width";
+    EXPECT_EQ(words[3], 0xFF000000u) << "the row below is black";
+}
+
+}  // namespace
+}  // namespace orv
