@@ -110,7 +110,13 @@ bool loadChromeFont()
 
 void forgetChromeFont()
 {
-    state() = ChromeFontState{};
+    // Field by field: assigning an empty ImVector hands memcpy a null pointer.
+    ChromeFontState& font = state();
+    font.japanese = false;
+    font.file.clear();
+    font.index = 0;
+    font.characters.clear();
+    font.ranges.clear();
 }
 
 void ensureGlyphs(std::string_view utf8)
