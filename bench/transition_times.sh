@@ -17,18 +17,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work/src/scripts" "$work/src/pictures"
 # The demo's two backgrounds, as its build drew them beside the player.
-pictures="$(dirname "$orvante")/demo-src/pictures"
-cp "$pictures/ACAPE_DUSK.png" "$pictures/ACAPE_NIGHT.png" "$work/src/pictures/"
-{
-  for kind in $(seq 0 24); do
-    if [ $((kind % 2)) -eq 0 ]; then echo "*gra ACAPE_NIGHT $kind"; else echo "*gra ACAPE_DUSK $kind"; fi
-  done
-  echo "="
-} >"$work/src/scripts/main.txt"
-"$tool" build-game "$work/src" "$work/game"
-"$tool" setup --config-dir "$work/config" --cd-dir "$work/game/"
+source "$(dirname "$0")/transition_game.sh"
+make_transition_game "$tool" "$(dirname "$orvante")/demo-src/pictures" "$work" "$work/game" "$work/config"
 
 "$orvante" --headless --game "$work/game" --config-dir "$work/config" --run-ms 60000 --dump-state "$work/virtual.json"
 

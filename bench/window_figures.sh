@@ -110,16 +110,8 @@ demo_figures() { # label
 }
 
 # Every transition kind in the window, its worst frame from the state dump.
-mkdir -p "$work/src/scripts" "$work/src/pictures"
-cp "$build/demo-src/pictures/ACAPE_DUSK.png" "$build/demo-src/pictures/ACAPE_NIGHT.png" "$work/src/pictures/"
-{
-  for kind in $(seq 0 24); do
-    if [ $((kind % 2)) -eq 0 ]; then echo "*gra ACAPE_NIGHT $kind"; else echo "*gra ACAPE_DUSK $kind"; fi
-  done
-  echo "="
-} >"$work/src/scripts/main.txt"
-"$tool" build-game "$work/src" "$work/transitions" >/dev/null
-"$tool" setup --config-dir "$work/transition-config" --cd-dir "$work/transitions/" >/dev/null
+source "$(dirname "$0")/transition_game.sh"
+make_transition_game "$tool" "$build/demo-src/pictures" "$work" "$work/transitions" "$work/transition-config"
 "$orvante" --headless --game "$work/transitions" --config-dir "$work/transition-config" --run-ms 60000 \
   --dump-state "$work/virtual.json" >/dev/null
 total=$(python3 -c "import json,sys; print(sum(t for _, t in json.load(open(sys.argv[1]))['TransitionTimes']))" "$work/virtual.json")

@@ -68,6 +68,29 @@ bool displayReachable()
     return true;
 }
 
+// An OpenGL renderer whose driver rasterises on the processor (a machine or virtual
+// machine without a graphics card) is slower than SDL's own software renderer and maps
+// tens of megabytes of driver; the software renderer is taken instead, unless the player
+// asked for a renderer by name.
+bool drawsOnTheProcessor(SDL_Renderer* renderer)
+{
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+        return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
+    if (!name)
+        return false;
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(name, rasteriser))
+            return true;
+    return false;
+}
+
 class SdlPlatform final : public Platform {
 public:
     AudioOutput* audio() override { return audio_.get(); }
@@ -115,6 +138,7 @@ private:
     bool createTexture();
     bool uploadChanges();
     void present();
+    void presentPicture();
     void noteFigure(const char* name);
     void handleWindowEvent(const SDL_WindowEvent& window);
     void closeWindow();
@@ -143,6 +167,10 @@ private:
     const char* figuresFile_ = std::getenv("ORVANTE_WINDOW_FIGURES");
     uint64_t presents_ = 0;
     bool pictureShown_ = false;
+    // The software renderer draws into the window's own surface, which keeps what was
+    // drawn between presents; the chrome then needs drawing only when it changed.
+    bool surfaceKept_ = false;
+    bool windowDrawn_ = false;  // a whole frame went to that surface since it was made
 };
 
 SdlPlatform::SdlPlatform()
@@ -235,8 +263,15 @@ bool SdlPlatform::createRenderer()
     // loading a whole GL driver (tens of megabytes) to show what X draws as it stands.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ && drawsOnTheProcessor(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
     if (!renderer_)
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info{};
+    surfaceKept_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    windowDrawn_ = false;
     return renderer_ != nullptr;
 }
 
@@ -250,6 +285,7 @@ bool SdlPlatform::createTexture()
     // software renderer a multiplication a pixel.
     if (texture_)
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    windowDrawn_ = false;
     return texture_ != nullptr;
 }
 
@@ -391,7 +427,7 @@ void SdlPlatform::refresh()
         return;
     if (!uploadChanges())
         return;
-    present();
+    presentPicture();
     if (!pictureShown_) {
         pictureShown_ = true;
         noteFigure("first-picture-ns");
@@ -430,8 +466,26 @@ void SdlPlatform::present()
     // The chrome lies over the picture: the band in its own rows, menus and boxes anywhere.
     chrome_.draw(chromeLayout(), pending_);
     SDL_RenderPresent(renderer_);
+    windowDrawn_ = true;
     if (presents_++ == 0)
         noteFigure("first-present-ns");
+}
+
+// A frame in which only the picture changed. Where the surface keeps the chrome drawn
+// last and the chrome lies beside the picture, the picture alone is drawn again: the
+// chrome's software drawing would cost more than the picture's copy.
+void SdlPlatform::presentPicture()
+{
+    const bool chromeOverPicture = form_ == WindowForm::FullScreen && toolbarOverPicture_;
+    if (!surfaceKept_ || !windowDrawn_ || chromeOverPicture || chrome_.wantsRedraw()) {
+        present();
+        return;
+    }
+    const PictureFrame frame = outputFrame();
+    const SDL_Rect pictureRect{frame.picture.x, frame.picture.y, frame.picture.width, frame.picture.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &pictureRect);
+    SDL_RenderPresent(renderer_);
+    ++presents_;
 }
 
 // The wall-clock time of a first (the window's first frame, the engine's first picture),

@@ -121,3 +121,26 @@ TEST(FrameClock, WaitsDeliverPendingClicks) {
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// Drawing takes no virtual time, so a sleep before the wait stands for a slow frame.
+TEST(FrameClock, KeepsTheFrameThatTookTheLargestShareOfItsPeriod) {
+    ClockRun clock;
+    FrameClock& frames = clock.engine.frameClock;
+    startFrameClock(clock.engine);
+    const struct {
+        uint32_t drawMs;
+        uint32_t periodMs;
+    } sequence[] = {{5, 20}, {12, 40}, {6, 10}, {9, 40}};
+    for (const auto& frame : sequence) {
+        clock.run.platform.sleepMs(frame.drawMs);
+        waitFrame(clock.engine, frame.periodMs);
+    }
+    EXPECT_EQ(frames.worstWorkUs, 6000u) << "6 of 10 ms is the largest share, not 12 of 40";
+    EXPECT_EQ(frames.worstPeriodMs, 10u);
+}
+
+}  // namespace
+}  // namespace orv::test
