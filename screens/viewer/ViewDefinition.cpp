@@ -194,6 +194,7 @@ ViewDefinition readViewDefinition(std::span<const uint8_t> script, std::string_v
     for (++i; i < lines.size() && lines[i] != "}"; ++i)
         if (!skipped(lines[i])) readHeaderLine(splitPair(lines[i]), view);
     if (i < lines.size()) ++i;
+    view.declaredPageCount = view.pageCount;
     view.pageCount = std::clamp(view.pageCount, 1, ViewPageLimit);
     view.pages.resize(view.pageCount);
     for (ViewPageDef& page : view.pages) i = readPage(lines, i, view, page);

@@ -58,6 +58,7 @@ struct ViewDefinition {
     std::string picture, litPicture;  // page 0's, unless its block gives its own
     std::string plate, plate2;
     int pageCount = 0;
+    int declaredPageCount = 0;  // SET as written, before it is made 1..100
     int music = 0;
     int thumbWidth = 0, thumbHeight = 0;
     ViewRect next, prev, exit;
