@@ -223,18 +223,6 @@ void closeRecollection(Engine& e) {
     refreshSaveLoadControls(e);
 }
 
-void restoreReturn(Engine& e, const ReturnPoint& point) {
-    ScriptState& s = e.script;
-    scriptChangeReset(e);
-    s.CurrentScriptName = point.scriptName;
-    if (!LoadScript(e, point.scriptName, 1)) scriptWarning(e, "missing script '" + point.scriptName + "' to return to");
-    s.ScriptPos = point.position;
-    s.NeedLine = true;
-    s.CallDepth = std::clamp(point.callDepth, 0, CallStackSize);
-    s.CallStack = point.callStack;
-    e.text.WindowShown = false;
-}
-
 }  // namespace
 
 void commandKaisou(Engine& e) {
@@ -249,8 +237,7 @@ void commandKaisou(Engine& e) {
     r.Dragging = 0;
     r.ClickWindow = 0;
     for (RecordSlot& slot : e.progress.RecordSlots) cleanSlot(slot, r.index);
-    const ScriptState& s = e.script;
-    r.RecollectionReturn = {s.CurrentScriptName, s.ScriptPos, s.CallDepth, s.CallStack};
+    r.RecollectionReturn = currentReturnPoint(e);
     r.open = true;
     e.loop.EngineMode = ModeRecollection;
     refreshSaveLoadControls(e);
@@ -270,7 +257,7 @@ void endRecollectionReplay(Engine& e) {
     r.PlaylistPos += 1;
     if (playFromPosition(e)) return;
     e.script.ReplayOrigin = 0;
-    restoreReturn(e, r.RecollectionReturn);
+    restoreReturnPoint(e, r.RecollectionReturn);
     e.loop.EngineMode = ModeRecollection;
     r.Hovered = 0;
     redrawScreen(e);

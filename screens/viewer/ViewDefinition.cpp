@@ -50,7 +50,9 @@ Pair splitPair(const std::string& line) {
     return {line.substr(0, colon), line.substr(colon + 1)};
 }
 
-std::vector<std::string> fields(const std::string& value) {
+}  // namespace
+
+std::vector<std::string> splitDefinitionFields(const std::string& value) {
     std::vector<std::string> out;
     size_t start = 0;
     while (true) {
@@ -60,6 +62,10 @@ std::vector<std::string> fields(const std::string& value) {
         start = comma + 1;
     }
 }
+
+namespace {
+
+std::vector<std::string> fields(const std::string& value) { return splitDefinitionFields(value); }
 
 std::string field(const std::vector<std::string>& all, size_t n) { return n < all.size() ? all[n] : std::string(); }
 

@@ -78,6 +78,9 @@ struct ViewDefinition {
 // alone (it may look like a letter).
 std::string upperDefinitionLine(std::string_view line);
 
+// The comma-separated fields of a definition value; a value without commas is one field.
+std::vector<std::string> splitDefinitionFields(const std::string& value);
+
 // Reads the view `name` (any case) from the decoded "view" script. A view that is not
 // there comes back with `found` false and nothing else read; the view buttons of
 // ":VIEW_0" are read either way. A view whose page count is below 1 has one page.

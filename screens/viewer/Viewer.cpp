@@ -490,23 +490,6 @@ void commandViewer(Engine& e, const char* argument) {
 
 namespace {
 
-ReturnPoint currentReturnPoint(const Engine& e) {
-    const ScriptState& s = e.script;
-    return {s.CurrentScriptName, s.ScriptPos, s.CallDepth, s.CallStack};
-}
-
-void restoreReturnPoint(Engine& e, const ReturnPoint& point) {
-    ScriptState& s = e.script;
-    scriptChangeReset(e);
-    s.CurrentScriptName = point.scriptName;
-    if (!LoadScript(e, point.scriptName, 1)) scriptWarning(e, "missing script '" + point.scriptName + "' to return to");
-    s.ScriptPos = point.position;
-    s.NeedLine = true;
-    s.CallDepth = std::clamp(point.callDepth, 0, CallStackSize);
-    s.CallStack = point.callStack;
-    e.text.WindowShown = false;
-}
-
 void startViewerReplay(Engine& e, int entry) {
     ViewerState& v = e.viewer;
     const std::string value = v.view.pages[size_t(v.ViewPage)].entries[entry].script;
