@@ -208,6 +208,9 @@ TEST(Viewer, AReplayedSceneReturnsWithScriptPositionCallDepthAndMusic) {
         EXPECT_EQ(e.loop.EngineMode, ModeScript);
         EXPECT_FALSE(e.loop.controls.saveItem) << "no saving during a replay";
         EXPECT_FALSE(e.loop.controls.loadItem);
+        for (char letter : {'S', 'L', 'Q'}) FormKeyPress(e, Key::Letter, letter);
+        EXPECT_EQ(e.OpenDialog, nullptr) << "the keys open no save or load dialog";
+        EXPECT_FALSE(fileExists("save/save99.dat")) << "nor save quickly";
         run.until(ModeViewer);
         EXPECT_EQ(e.script.ReplayOrigin, 0) << entry;
         EXPECT_EQ(e.script.CurrentScriptName, "sub");
