@@ -101,6 +101,18 @@ TEST(Viewer, AHoveredEntryGlowsAndFadesBackInSixteenPasses) {
     EXPECT_EQ(run.e().viewer.GlowCounters[1], 0);
 }
 
+TEST(Viewer, AGlowAtTheRightEdgeStaysInsideThePictureArea) {
+    ViewerGame game(GalleryMain);
+    ViewerRun run(game);
+    run.until(ModeViewer);
+    run.move(790, 570);
+    EXPECT_EQ(run.e().viewer.HoverItem, ViewItemPageButton + 2);
+    run.move(400, 300);
+    run.run.passes(1);
+    EXPECT_TRUE(showsColour(run.visible(), 780, 560, 20, 30, blendedColour(PageColour, LitColour, 8 * 15)));
+    EXPECT_TRUE(showsColour(run.visible(), 0, 561, 8, 30, PageColour)) << "the rounded-up width does not wrap";
+}
+
 TEST(Viewer, NavigationWrapsAndPageButtonsKeepToTheirPages) {
     ViewerGame game(GalleryMain);
     ViewerRun run(game);
