@@ -14,6 +14,8 @@
 #include "graphics/PictureCommands.h"
 #include "graphics/PictureNames.h"
 #include "platform/TextCodec.h"
+#include "screens/recollection/FlashbackIndex.h"
+#include "screens/viewer/ViewDefinition.h"
 #include "script/Jumps.h"
 #include "script/Script.h"
 #include "screens/endroll/RollScript.h"
@@ -57,6 +59,9 @@ std::string nameBeforeComma(const std::string& argument) {
 }
 // The credits definition of `special 5`, data too.
 constexpr const char* EndrollScript = "ENDROLL";
+// The picture viewer's views and the recollection screen's index.
+constexpr const char* ViewScript = "VIEW";
+constexpr const char* FlashbackScript = "SYS_FLASHBAK";
 
 bool isLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
@@ -385,12 +390,78 @@ struct Linter {
         });
     }
 
+
+    // Every view the definition holds, read as the viewer reads it: its pictures, the
+    // scenes it replays and its numbers. Problems are reported at the view's label line.
+    void lintViews(const ScriptBytes& bytes) {
+        bool anyGallery = false;
+        forEachLine(bytes, [&](int line, const std::string& text) {
+            if (text.size() < 2 || text[0] != ':' || upperAscii(text) == ":VIEW_0") return true;
+            const ViewDefinition view = readViewDefinition(bytes, text.substr(1));
+            if (!view.found) return true;
+            checkView(line, view, text.substr(1));
+            anyGallery = anyGallery || view.type == 0;
+            return true;
+        });
+        if (anyGallery) checkPicture(ViewScript, 1, "sys_vwnum");
+    }
+
+    void checkView(int line, const ViewDefinition& view, const std::string& name) {
+        const std::string shown = "view '" + sjisToUtf8(name) + "': ";
+        if (view.type < 0 || view.type > 3) problem(ViewScript, line, shown + "TYPE " + std::to_string(view.type) + " is not 0..3");
+        if (view.declaredPageCount < 1 || view.declaredPageCount > ViewPageLimit)
+            problem(ViewScript, line, shown + "SET " + std::to_string(view.declaredPageCount) + " is not 1.." +
+                                          std::to_string(ViewPageLimit));
+        if (view.thumbWidth <= 0 || view.thumbHeight <= 0) problem(ViewScript, line, shown + "THM_SIZE is missing or not positive");
+        checkPicture(ViewScript, line, view.plate);
+        checkPicture(ViewScript, line, view.plate2);
+        for (size_t p = 0; p < view.pages.size(); ++p) {
+            const ViewPageDef& page = view.pages[p];
+            if (page.picture.empty()) problem(ViewScript, line, shown + "page " + std::to_string(p) + " has no GRA");
+            checkPicture(ViewScript, line, page.picture);
+            checkPicture(ViewScript, line, page.litPicture);
+            for (int n = 1; n <= ViewEntryCount; ++n) {
+                const ViewEntryDef& entry = page.entries[n];
+                if (!entry.present) continue;
+                if (view.thumbs[n].x == ThumbOutside)
+                    problem(ViewScript, line, shown + "entry " + std::to_string(n) + " has no thumbnail corner");
+                for (const std::string& picture : entry.pictures) checkPicture(ViewScript, line, picture);
+                if (view.type != 1) continue;
+                if (entry.flag < 0) problem(ViewScript, line, shown + "entry " + std::to_string(n) + " has no E flag 0..1023");
+                if (entry.script.empty()) problem(ViewScript, line, shown + "entry " + std::to_string(n) + " names no script");
+                else checkTarget(ViewScript, line, entry.script, false);
+            }
+        }
+    }
+
+    // The recollection index: its chapters' labels, its scenes and their "k_" copies.
+    void lintFlashbackIndex(const ScriptBytes& bytes) {
+        const FlashbackIndex index = readFlashbackIndex(bytes);
+        for (int r = 0; r < index.chapterCount; ++r)
+            for (const std::string& label : index.chapters[size_t(r)])
+                if (std::find(index.FlashbackTexts.begin(), index.FlashbackTexts.end(), label) == index.FlashbackTexts.end())
+                    problem(FlashbackScript, 1, "chapter label '" + sjisToUtf8(label) + "' has no list");
+        for (size_t n = 0; n < index.FlashbackScripts.size(); ++n) {
+            const std::string& script = index.FlashbackScripts[n];
+            if (index.FlashbackTexts[n][0] == ':' || index.FlashbackTexts[n][0] == '*') continue;
+            if (script.empty()) {
+                problem(FlashbackScript, 1, "scene '" + sjisToUtf8(index.FlashbackTexts[n]) + "' names no script");
+                continue;
+            }
+            checkTarget(FlashbackScript, 1, script, false);
+            checkTarget(FlashbackScript, 1, "K_" + script, false);
+        }
+        for (const char* picture : {"ss_kaiso", "ss_kaiso2", "ss_kaiso_p"}) checkPicture(FlashbackScript, 1, picture);
+    }
+
     void lintScript(const std::string& name, const ScriptBytes& bytes, const std::set<std::string>& rolls) {
         checkScriptSize(name, bytes);
         if (rolls.count(name)) return lintRollScript(name, bytes);
         // The definition scripts hold data, not commands.
         if (name == MapScript || name == EffectScript || name == CreditsScript || name == EndrollScript) return;
         if (name == TreeScript) return lintTreeTargets(bytes);
+        if (name == ViewScript) return lintViews(bytes);
+        if (name == FlashbackScript) return lintFlashbackIndex(bytes);
         forEachLine(bytes, [&](int line, const std::string& text) {
             checkLine(name, line, text);
             return true;

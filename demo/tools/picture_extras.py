@@ -137,7 +137,8 @@ def viewer_group():
     endings = [shrink(background(NIGHT), 4), shrink(background(DAWN), 4), shrink(lamp_room(), 4)]
 
     def caption_band(page):
-        fill(page, (200, 415, 620, 453), (10, 12, 28))
+        # The viewer writes the hovered ending's caption here in black.
+        plate(page, (200, 415, 620, 453), lambda y: mix((236, 226, 204), (206, 194, 170), (y - 415) / 38), (150, 130, 100))
     scene, scene_lit = page_pair(font, "結末", 1, endings, SCENE_SLOTS, caption_band)
     record = Canvas(THUMB_W, THUMB_H)
     fill(record, (0, 0, THUMB_W, THUMB_H), lambda x, y: mix((60, 40, 30), (20, 14, 10), y / THUMB_H))

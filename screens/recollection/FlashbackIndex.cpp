@@ -5,17 +5,6 @@
 namespace orv {
 namespace {
 
-std::vector<std::string> splitFields(const std::string& line) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = line.find(',', start);
-        out.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) return out;
-        start = comma + 1;
-    }
-}
-
 std::string trimmed(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
     size_t start = 0;
@@ -50,14 +39,14 @@ FlashbackIndex readFlashbackIndex(std::span<const uint8_t> script) {
             if (index.chapterCount >= ChapterLimit) continue;
             std::vector<std::string>& labels = index.chapters[size_t(index.chapterCount++)];
             labels.clear();
-            for (const std::string& label : splitFields(line))
+            for (const std::string& label : splitDefinitionFields(line))
                 if (!trimmed(label).empty() && int(labels.size()) < ChapterLabelLimit) labels.push_back(":" + trimmed(label));
         } else if (part == Part::Body) {
             if (line[0] == ':' || line[0] == '*') {
                 index.FlashbackTexts.push_back(line);
                 index.FlashbackScripts.emplace_back();
             } else {
-                const std::vector<std::string> fields = splitFields(line);
+                const std::vector<std::string> fields = splitDefinitionFields(line);
                 index.FlashbackTexts.push_back(fields[0]);
                 index.FlashbackScripts.push_back(fields.size() > 1 ? trimmed(fields[1]) : std::string());
             }

@@ -19,7 +19,7 @@ public:
     std::vector<DialogPage> pages() const override;
     int currentPage() const override { return 0; }
     void showPage(int) override {}
-    std::string closeCaption() const override { return "キャンセル"; }
+    std::string closeCaption() const override { return "閉じる"; }
     void change(std::string_view name, std::string_view value) override;
     void press(std::string_view name) override;
     void close() override;

@@ -50,7 +50,9 @@ Pair splitPair(const std::string& line) {
     return {line.substr(0, colon), line.substr(colon + 1)};
 }
 
-std::vector<std::string> fields(const std::string& value) {
+}  // namespace
+
+std::vector<std::string> splitDefinitionFields(const std::string& value) {
     std::vector<std::string> out;
     size_t start = 0;
     while (true) {
@@ -60,6 +62,10 @@ std::vector<std::string> fields(const std::string& value) {
         start = comma + 1;
     }
 }
+
+namespace {
+
+std::vector<std::string> fields(const std::string& value) { return splitDefinitionFields(value); }
 
 std::string field(const std::vector<std::string>& all, size_t n) { return n < all.size() ? all[n] : std::string(); }
 
@@ -194,6 +200,7 @@ ViewDefinition readViewDefinition(std::span<const uint8_t> script, std::string_v
     for (++i; i < lines.size() && lines[i] != "}"; ++i)
         if (!skipped(lines[i])) readHeaderLine(splitPair(lines[i]), view);
     if (i < lines.size()) ++i;
+    view.declaredPageCount = view.pageCount;
     view.pageCount = std::clamp(view.pageCount, 1, ViewPageLimit);
     view.pages.resize(view.pageCount);
     for (ViewPageDef& page : view.pages) i = readPage(lines, i, view, page);

@@ -58,6 +58,7 @@ struct ViewDefinition {
     std::string picture, litPicture;  // page 0's, unless its block gives its own
     std::string plate, plate2;
     int pageCount = 0;
+    int declaredPageCount = 0;  // SET as written, before it is made 1..100
     int music = 0;
     int thumbWidth = 0, thumbHeight = 0;
     ViewRect next, prev, exit;
@@ -76,6 +77,9 @@ struct ViewDefinition {
 // Upper-cases ASCII letters, leaving the trail byte of a two-byte Shift-JIS character
 // alone (it may look like a letter).
 std::string upperDefinitionLine(std::string_view line);
+
+// The comma-separated fields of a definition value; a value without commas is one field.
+std::vector<std::string> splitDefinitionFields(const std::string& value);
 
 // Reads the view `name` (any case) from the decoded "view" script. A view that is not
 // there comes back with `found` false and nothing else read; the view buttons of

@@ -4,6 +4,7 @@
 // page it left (screens/Screens.h has the entry points the engine calls).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace orv {
@@ -20,5 +21,17 @@ struct CompletionDigit {
     int digit, x;
 };
 int completionDigits(int seen, int total, CompletionDigit out[3]);
+
+// --- Shared by the viewer's own files ---------------------------------------------------
+struct ViewRect;
+struct ViewerState;
+// Whether the picture is in the list with its unlocked bit set.
+bool pictureSeen(const Engine& engine, const std::string& upperName);
+// Copies the rectangle (or the whole picture) of ScreenBuffer to the visible area.
+void showArea(Engine& engine, ViewRect area);
+void showWholeScreen(Engine& engine);
+// Entry n's thumbnail on every page.
+ViewRect thumbArea(const ViewerState& viewer, int entry);
+void freeViewerPictures(ViewerState& viewer);
 
 }  // namespace orv

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/Image.h"
+#include "screens/ReturnPoint.h"
 #include "screens/viewer/ViewDefinition.h"
 #include "script/ScriptState.h"
 
@@ -20,14 +21,6 @@ constexpr int ViewItemExit = 83;
 constexpr int ViewItemPageButton = 90;   // + slot 0..17
 constexpr int ViewItemViewButton = 110;  // + digit 0..9
 constexpr int ViewItemCount = 120;
-
-// Where a replayed scene returns to.
-struct ReturnPoint {
-    std::string scriptName;
-    int32_t position = 0;
-    int32_t callDepth = 0;
-    std::array<CallStackEntry, CallStackSize> callStack;
-};
 
 struct ViewerState {
     // "VIEW_1"'s picture names in order: the index of a name is its unlocked bit.

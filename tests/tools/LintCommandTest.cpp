@@ -216,5 +216,34 @@ TEST(Lint, RollScriptsAreCheckedForTheirPicturesAndMusic) {
               "MAIN:2: missing roll script 'nothing'\n");
 }
 
+TEST(Lint, ChecksTheViewerAndRecollectionDefinitions) {
+    TestGame game(Scripts{
+        {"main", "*viewer VIEW_1\n"},
+        {"view", ":VIEW_0\n{\nM1:0,0,1,1\n}\n:VIEW_1\n{\nTYPE:0\nGRA:PG,LIT\nPLATE:NOPLATE\nSET:1\nTHM_SIZE:10,10\n1:0,0\n}\n"
+                 "{\n1:ABG,AGONE\n2:ABG\n}\n:VIEW_2\n{\nTYPE:1\nGRA:PG,LIT\nSET:0\nTHM_SIZE:0,10\n1:0,0\n2:10,0\n}\n"
+                 "{\n1:2000,scene,A\n2:3,scene:nolabel,B\n}\n"},
+        {"sys_flashbak", ":SETTING\nA,B\n:A\n*h\nOne,scene\nTwo,gone\nThree\n:END\n"},
+        {"scene", ":here\n*vend\n"},
+        {"k_scene", "*chain scene\n"}});
+    writeNames(game.dir + "/qv_gra.kvt", {"ABG", "PG", "LIT", "ss_kaiso", "ss_kaiso2"});
+    std::string output;
+    int status = runProgram({ORVANTE_TOOL_BIN, "lint", "--game", game.dir, "--config-dir", game.configDir}, &output);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output,
+              "SYS_FLASHBAK:1: chapter label ':B' has no list\n"
+              "SYS_FLASHBAK:1: missing script 'GONE'\n"
+              "SYS_FLASHBAK:1: missing script 'K_GONE'\n"
+              "SYS_FLASHBAK:1: scene 'THREE' names no script\n"
+              "SYS_FLASHBAK:1: missing picture 'ss_kaiso_p'\n"
+              "VIEW:5: missing picture 'NOPLATE'\n"
+              "VIEW:5: missing picture 'AGONE'\n"
+              "VIEW:5: view 'VIEW_1': entry 2 has no thumbnail corner\n"
+              "VIEW:18: view 'VIEW_2': SET 0 is not 1..100\n"
+              "VIEW:18: view 'VIEW_2': THM_SIZE is missing or not positive\n"
+              "VIEW:18: view 'VIEW_2': entry 1 has no E flag 0..1023\n"
+              "VIEW:18: missing label 'NOLABEL' in 'SCENE'\n"
+              "VIEW:1: missing picture 'sys_vwnum'\n");
+}
+
 }  // namespace
 }  // namespace orv::test

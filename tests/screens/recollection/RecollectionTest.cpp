@@ -13,8 +13,9 @@ namespace {
 // Two scenes visited by calls, then the screen; its close lets "main" go on. The "k_"
 // copies played from a slot count in V011 and V012 that they ran in order.
 Scripts recollectionScripts() {
-    return {{"main", "*call s1\n*call s2\n*kaisou\n!V001=1\n=\n"},
-            {"sys_flashbak", ":SETTING\nch1\n:CH1\n*Days\nFirst,s1\nSecond,s2\nThird,s3\n:END\n"},
+    return {{"main", "*call s1\n*call s2\n*call s4\n*kaisou\n!V001=1\n=\n"},
+            {"sys_flashbak", ":SETTING\nch1\nch2\n:CH1\n*Days\nFirst,s1\nSecond,s2\nThird,s3\n:CH2\nFourth,s4\n:END\n"},
+            {"s4", "!V022=V022+1\n*vend\n"},
             {"s1", "!V020=V020+1\n*vend\n"},
             {"s2", "!V021=V021+1\n*vend\n"},
             {"s3", "*vend\n"},
@@ -110,6 +111,23 @@ TEST(Recollection, ADoubleClickPlaysOneSceneAndReturns) {
     run.until(ModeRecollection);
     EXPECT_EQ(e.vars.V[20], visits + 1);
     EXPECT_EQ(run.slot0().entries[0], 0) << "the clicks put nothing into the slot";
+}
+
+TEST(Recollection, TheFirstCellOfAChapterWithoutHeadersCanBeHoveredAndPlayed) {
+    RecollectionRun run;
+    Engine& e = run.e();
+    run.click(300, 30);  // the second chapter
+    EXPECT_EQ(e.recollection.Chapter, 1);
+    EXPECT_EQ(e.recollection.ListCells[0].entry, 6);
+    PBMouseMove(e, 30, 143);
+    EXPECT_EQ(e.recollection.Hovered, 1);
+    const int32_t visits = e.vars.V[22];
+    run.click(30, 143);
+    run.click(30, 143);
+    EXPECT_EQ(e.script.CurrentScriptName, "S4");
+    run.until(ModeRecollection);
+    EXPECT_EQ(e.vars.V[22], visits + 1);
+    EXPECT_EQ(e.recollection.Chapter, 1) << "the screen comes back at the chapter it showed";
 }
 
 TEST(Recollection, ClearAndSlotTabs) {

@@ -18,7 +18,7 @@ constexpr uint32_t PlateColour = 0x0000FF, Plate2Colour = 0x00FF00;
 inline const char* const ViewDefinitionText =
     ":VIEW_0\n{\nM1:700,0,740,30\nM2:740,0,780,30\nM3:660,0,700,30\n}\n"
     ":view_1\n{\nTYPE:0\nGRA:PAGE0,LIT0\nPLATE:PLATE1\nPLATE2:PLATE2\nSET:2\nMUSIC:2\nTHM_SIZE:100,80\n"
-    "NEXT:700,550,760,590\nPREV:600,550,660,590\nEXIT:10,550,90,590\nP1:350,550,390,590,1,1\n"
+    "NEXT:700,550,760,590\nPREV:600,550,660,590\nEXIT:10,550,90,590\nP1:350,550,390,590,1,1\nP2:780,560,800,590,0,1,1\n"
     "1:50,100\n2:200,100\n3:350,100\n80:500,400\n}\n"
     "{\n1:ab1,ab2,ab3,ab4\n2:ab5\n3:atall\n}\n"
     "{\nGRA:PAGE1,LIT0\n1:ab6\n80:ab7\n}\n"

@@ -101,6 +101,18 @@ TEST(Viewer, AHoveredEntryGlowsAndFadesBackInSixteenPasses) {
     EXPECT_EQ(run.e().viewer.GlowCounters[1], 0);
 }
 
+TEST(Viewer, AGlowAtTheRightEdgeStaysInsideThePictureArea) {
+    ViewerGame game(GalleryMain);
+    ViewerRun run(game);
+    run.until(ModeViewer);
+    run.move(790, 570);
+    EXPECT_EQ(run.e().viewer.HoverItem, ViewItemPageButton + 2);
+    run.move(400, 300);
+    run.run.passes(1);
+    EXPECT_TRUE(showsColour(run.visible(), 780, 560, 20, 30, blendedColour(PageColour, LitColour, 8 * 15)));
+    EXPECT_TRUE(showsColour(run.visible(), 0, 561, 8, 30, PageColour)) << "the rounded-up width does not wrap";
+}
+
 TEST(Viewer, NavigationWrapsAndPageButtonsKeepToTheirPages) {
     ViewerGame game(GalleryMain);
     ViewerRun run(game);
@@ -208,6 +220,9 @@ TEST(Viewer, AReplayedSceneReturnsWithScriptPositionCallDepthAndMusic) {
         EXPECT_EQ(e.loop.EngineMode, ModeScript);
         EXPECT_FALSE(e.loop.controls.saveItem) << "no saving during a replay";
         EXPECT_FALSE(e.loop.controls.loadItem);
+        for (char letter : {'S', 'L', 'Q'}) FormKeyPress(e, Key::Letter, letter);
+        EXPECT_EQ(e.OpenDialog, nullptr) << "the keys open no save or load dialog";
+        EXPECT_FALSE(fileExists("save/save99.dat")) << "nor save quickly";
         run.until(ModeViewer);
         EXPECT_EQ(e.script.ReplayOrigin, 0) << entry;
         EXPECT_EQ(e.script.CurrentScriptName, "sub");
