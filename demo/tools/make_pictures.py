@@ -30,6 +30,11 @@
     pictures/sys_tree.png     the selection tree's plates: four 136x30 strips stacked (plate,
                               mask, lit plate, lit mask)
     files/panic.bmp           the panic screen's picture, a plain BMP for the game directory
+    pictures/btl_*.png, num_*.png, sys_bt_hpbar2.png, sys_stanam.png
+                              the card battle's frame, cards, faces, portraits and numbers
+    pictures/b_chara_0N.png   the five heroines standing (m_chara_0N.png their masks),
+    pictures/b_all_z.png      all five together, and b_monster_00.png the storm itself
+    pictures/effects_NN_00K.png  the battle's effect animations, frames and _m masks
 
 Everything is drawn with the standard library (lettering from an installed Japanese
 TrueType font), and the same run always writes the same bytes. A group of pictures is
@@ -84,6 +89,13 @@ def quickbar_group():
     return picture_quickbar.quickbar_group()
 
 
+def battle(function):
+    def build():
+        import picture_battle
+        return getattr(picture_battle, function)()
+    return build
+
+
 def panic_group():
     import picture_system
     return {"files/panic.bmp": picture_system.panic_picture()}
@@ -103,6 +115,8 @@ GROUPS = {
     "backlog": (["picture_system"], system("backlog_group")),
     "tree": (["picture_system"], system("tree_group")),
     "panic": (["picture_system"], panic_group),
+    "battle": (["picture_battle"], battle("battle_group")),
+    "battle effects": (["picture_battle"], battle("effect_group")),
 }
 FOLDERS = ("pictures", "files")
 
@@ -123,6 +137,9 @@ def write(path, item):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     if path.endswith(".bmp"):
         write_bmp(path + ".tmp", item)
+    elif isinstance(item, bytes):  # a picture already encoded as PNG
+        with open(path + ".tmp", "wb") as f:
+            f.write(item)
     elif isinstance(item, Canvas):
         write_png(path + ".tmp", item.width, item.height, item.rows())
     else:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/StateDump.h"
+#include "modes/battle/BattleRules.h"
 #include "support/TestGame.h"
 
 namespace orv::test {
@@ -56,11 +58,32 @@ struct Player {
     bool reach(int kind) {
         for (int step = 0; step < 400 && !e().loop.WindowClosed; ++step) {
             run.runMs(250);
+            if (e().loop.EngineMode == ModeCardBattle) {
+                layHand();
+                continue;
+            }
             if (e().loop.SelectActive == kind) return true;
             if (e().loop.SelectActive != 0) return false;
             if (e().loop.TextWait != WaitNone) click(NeutralX, NeutralY);
         }
         return false;
+    }
+
+    // Lays five cards in the card battle, those of the suit the hand holds most of first,
+    // as a player who has read the rules does.
+    void layHand() {
+        const BattleRun& battle = e().battle;
+        int counts[4] = {};
+        for (int32_t card : battle.state.hand) if (card != 0) ++counts[cardSuit(card) % 4];
+        const int suit = int(std::max_element(counts, counts + 4) - counts);
+        int laid = 0;
+        for (bool preferred : {true, false})
+            for (int column = 0; column < 7 && laid < 5 && battle.state.state == StepWaiting; ++column) {
+                const int32_t card = battle.state.hand[size_t(column)];
+                if (card == 0 || (cardSuit(card) == suit) != preferred) continue;
+                click(80 * column + 250, 540);
+                ++laid;
+            }
     }
 
     // Option `index` (from 1) of a list of `count` plates.
