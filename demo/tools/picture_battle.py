@@ -110,7 +110,7 @@ SEGMENTS = {  # a, b, c, d, e, f, g: top, upper right, lower right, bottom, lowe
 def digit_sheet(width, height, colour, edge):
     """Digits 0..9 side by side over their masks, as seven thick segments."""
     picture, mask = Raster(10 * width, height), Raster(10 * width, height)
-    t = max(2, width // 6)
+    t = max(1, width // 7)
     for d in range(10):
         x0, m = d * width + t, t
         x1, y1, ym = (d + 1) * width - t, height - m, height // 2

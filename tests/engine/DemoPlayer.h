@@ -27,8 +27,11 @@ inline constexpr int NeutralX = 790, NeutralY = 440;
 
 // The demo copied into a fresh game directory, so that its read marks and global data
 // start empty and stay out of the build tree.
+// The story's paths are walked with the card battle skipped, as the setting "戦闘をスキップする"
+// does, so that the cards' luck decides none of them; `battles` plays it.
 struct DemoCopy {
-    DemoCopy() : game(Scripts{{"main", ""}}) {
+    explicit DemoCopy(bool battles = false) : game(Scripts{{"main", ""}}) {
+        if (!battles) SettingsStore(game.configDir).writeText("Software\\VORNHALDE", "KORDAVEN", "HT2BO3", "1");
         for (const auto& entry : std::filesystem::directory_iterator(ORVANTE_DEMO_GAME))
             if (entry.is_regular_file())
                 std::filesystem::copy_file(entry.path(), std::filesystem::path(game.dir) / entry.path().filename(),
@@ -38,7 +41,7 @@ struct DemoCopy {
 };
 
 struct Player {
-    explicit Player(const TestGame& game, const std::string& input = "") : run(game, input) {}
+    explicit Player(const TestGame& game, const std::string& input = "", uint32_t seed = 1) : run(game, input, seed) {}
 
     Engine& e() { return *run.engine; }
 
@@ -69,18 +72,18 @@ struct Player {
         return false;
     }
 
-    // Lays five cards in the card battle, those of the suit the hand holds most of first,
-    // as a player who has read the rules does.
+    // Lays five cards in the card battle: with `bySuit`, those of the suit the hand holds
+    // most of first, as a player who has read the rules does; else the first five.
     void layHand() {
         const BattleRun& battle = e().battle;
         int counts[4] = {};
         for (int32_t card : battle.state.hand) if (card != 0) ++counts[cardSuit(card) % 4];
-        const int suit = int(std::max_element(counts, counts + 4) - counts);
+        const int suit = bySuit ? int(std::max_element(counts, counts + 4) - counts) : -1;
         int laid = 0;
         for (bool preferred : {true, false})
             for (int column = 0; column < 7 && laid < 5 && battle.state.state == StepWaiting; ++column) {
                 const int32_t card = battle.state.hand[size_t(column)];
-                if (card == 0 || (cardSuit(card) == suit) != preferred) continue;
+                if (card == 0 || (suit >= 0 && (cardSuit(card) == suit) != preferred)) continue;
                 click(80 * column + 250, 540);
                 ++laid;
             }
@@ -106,6 +109,7 @@ struct Player {
     nlohmann::json dump() { return nlohmann::json::parse(stateDumpJson(e())); }
 
     EngineRun run;
+    bool bySuit = true;
 };
 
 // The title's buttons and the lamp room's hotspots.
@@ -126,8 +130,8 @@ struct Path {
     std::vector<std::string> flags;  // the F flags set at the end
 };
 
-// From the title through the story along `path`, up to the title again.
-inline void playPath(Player& player, const Path& path) {
+// From the title through the story along `path` up to the night.
+inline void playToTheNight(Player& player, const Path& path) {
     ASSERT_TRUE(player.reach(ClickMap)) << "no title";
     player.click(StartX, StartY);
     player.run.runMs(500);
@@ -135,6 +139,11 @@ inline void playPath(Player& player, const Path& path) {
     for (const Spot& spot : path.looks) player.pickOnMap(spot.x, spot.y);
     player.pickFromList(4, path.taps);
     player.pickInTree(path.branchY, path.leafY);
+}
+
+// From the title through the story along `path`, up to the title again.
+inline void playPath(Player& player, const Path& path) {
+    playToTheNight(player, path);
     if (path.stormOptions) player.pickFromList(path.stormOptions, path.stormPick);
     ASSERT_TRUE(player.reach(ClickMap)) << "no title after the ending";
 }
