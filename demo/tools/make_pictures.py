@@ -45,6 +45,11 @@
     pictures/ss_kaiso*.png the recollection screen, its lit look and its sub-list strip
     files/panic.bmp           the panic screen's picture, a plain BMP for the game directory
     animations/, and pictures the moving effects use: see picture_motion.py
+    pictures/btl_*.png, num_*.png, sys_bt_hpbar2.png
+                              the card battle's frame, cards, faces, portraits and numbers
+    pictures/b_chara_0N.png   the five heroines standing (m_chara_0N.png their masks),
+    pictures/b_all_z.png      all five together, and b_monster_00.png the storm itself
+    pictures/effects_NN_00K.png  the battle's effect animations, frames and _m masks
 
 Everything is drawn with the standard library (lettering from an installed Japanese
 TrueType font), and the same run always writes the same bytes. A group of pictures is
@@ -118,6 +123,13 @@ def motion(function):
     return build
 
 
+def battle(function):
+    def build():
+        import picture_battle
+        return getattr(picture_battle, function)()
+    return build
+
+
 def panic_group():
     import picture_system
     return {"files/panic.bmp": picture_system.panic_picture()}
@@ -145,6 +157,8 @@ GROUPS = {
     "credits": (["picture_credits"], lambda: __import__("picture_credits").credits_sea()),
     "viewer": (["picture_extras", "picture_scenes", "picture_rooms"], extras("viewer_group")),
     "recollection": (["picture_extras", "picture_scenes", "picture_rooms"], extras("recollection_group")),
+    "battle": (["picture_battle"], battle("battle_group")),
+    "battle effects": (["picture_battle"], battle("effect_group")),
 }
 FOLDERS = ("pictures", "files", "animations/BEAM")
 

@@ -203,6 +203,29 @@ def make_voices(outputs, script_dir):
                          lambda path, s=speaker, r=renamed: make_voice(path, s, r))
 
 
+# The card battle's lines: "battle_00_" + the heroine's code + the line's number. Mina
+# has twelve lines (skills 1-8, victory 9, attack 10, hurt 11, down 12), the others
+# eight (skills 1-4, attack 5, victory 6, hurt 7, down 8).
+BATTLE_HEROINES = [("min", 78, 150), ("har", 70, 165), ("sor", 60, 140), ("nag", 85, 135), ("umi", 66, 155)]
+MINA_BATTLE_LINES = ["ひかりよ、とどけ！", "まもって！", "みんな、げんきを だして！", "かぜを よんで！",
+                     "みんなで ふせぐの！", "あらしの ちからを けずるわ！", "ちからが わいてくる！",
+                     "いっきに いくわ！", "あらしが やんだ！", "えい！", "きゃっ！", "もう、だめ……"]
+OTHER_BATTLE_LINES = ["まかせて！", "いくよ！", "それっ！", "みんな、まもるよ！", "やあっ！",
+                      "やったね！", "いたっ！", "ごめん……"]
+
+
+def make_battle_voices(outputs):
+    if any(shutil.which(tool) is None for tool in ("espeak-ng", "oggenc")):
+        return
+    for index, (code, pitch, speed) in enumerate(BATTLE_HEROINES):
+        speaker = "battle " + code
+        SPEAKERS.setdefault(speaker, {"pitch": pitch, "speed": speed})
+        for line, reading in enumerate(MINA_BATTLE_LINES if index == 0 else OTHER_BATTLE_LINES, start=1):
+            name = "battle_00_%s%03d" % (code, line)
+            outputs.make(os.path.join("voices", name + ".ogg"), ("voice", speaker, reading),
+                         lambda path, s=speaker, r=reading: make_voice(path, s, r))
+
+
 # --- Effects -----------------------------------------------------------------------------
 
 def lowpass(samples, amount):
@@ -310,7 +333,27 @@ def pick_tick():
     return tone_blips((1500.0,), 0.05, 0.35)
 
 
+def battle_sound(number):
+    """The card battle's short effects: a sweep of pitch over a little noise, each number
+    its own pitch and length, so that every sound is told apart."""
+    rng = random.Random(number)
+    seconds = 0.18 + (number % 5) * 0.06
+    count = int(EFFECT_RATE * seconds)
+    start, end = 220 + 37 * (number % 17), 220 + 53 * ((number * 7) % 19)
+    grit = 0.5 if number in (63, 66, 67) else 0.1
+    out, phase = [], 0.0
+    for i in range(count):
+        t = i / count
+        phase = (phase + (start + (end - start) * t) / EFFECT_RATE) % 1.0
+        tone = math.sin(2 * math.pi * phase) + 0.3 * math.sin(4 * math.pi * phase)
+        out.append((tone * (1 - grit) + rng.uniform(-1, 1) * grit) * min(1.0, t * 30) * (1 - t) ** 1.5)
+    return normalise(out, 0.7)
+
+
+BATTLE_SOUNDS = [17] + list(range(50, 64)) + [66, 67, 70]
+
 EFFECTS = {
+    **{os.path.join("effects", "se%02d.wav" % n): (lambda n=n: battle_sound(n)) for n in BATTLE_SOUNDS},
     os.path.join("effects", "WAVE.wav"): wave_crash,
     os.path.join("effects", "DOOR.wav"): door_creak,
     os.path.join("effects", "THUNDER.wav"): thunder,
@@ -453,6 +496,7 @@ def main():
     os.makedirs(args.out_dir, exist_ok=True)
     outputs = Outputs(args.out_dir)
     make_voices(outputs, args.scripts)
+    make_battle_voices(outputs)
     make_effects(outputs)
     make_music(outputs)
     outputs.finish()

@@ -93,7 +93,7 @@ std::string battleEntryName(int entry) {
 }
 
 std::string battleVoiceName(int heroine, int line) {
-    static constexpr const char* Codes[HeroineCount] = {"ash", "bry", "cyn", "dee", "elm"};
+    static constexpr const char* Codes[HeroineCount] = {"min", "har", "sor", "nag", "umi"};
     char name[32];
     std::snprintf(name, sizeof name, "battle_00_%s%03d", Codes[std::clamp(heroine, 0, HeroineCount - 1)], line);
     return name;

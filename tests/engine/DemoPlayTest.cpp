@@ -151,3 +151,36 @@ TEST(DemoPlay, TheProgramStartsOnTheTitleAndItsStartButtonBeginsTheStory) {
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The storm itself, fought with the cards: a win keeps to the story's choice in the lamp
+// room, a loss puts the light out; both end the night and return to the title.
+TEST(DemoPlay, TheStormBattleWonOrLostReachesAnEnding) {
+    struct Case {
+        const char* name;
+        uint32_t seed;
+        bool bySuit;  // the cards laid by suit, or the first five
+        bool won;
+    } cases[] = {{"won laying by suit", 3, true, true}, {"lost laying the first five", 2, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoCopy demo(true);
+        Player player(demo.game, "", c.seed);
+        player.bySuit = c.bySuit;
+        playToTheNight(player, StormHeld);
+        if (HasFatalFailure()) return;
+        if (c.won) player.pickFromList(StormHeld.stormOptions, StormHeld.stormPick);
+        ASSERT_TRUE(player.reach(ClickMap)) << "no title after the ending";
+        const nlohmann::json state = player.dump();
+        EXPECT_EQ(state["V"].value("V020", 0), c.won ? 2 : 3);
+        EXPECT_EQ(state["S"].value("S093", 0), c.won ? 1 : 0);
+        const std::string log = state["Log"].dump();
+        EXPECT_NE(log.find("play voice battle_00_"), std::string::npos) << "the heroines speak";
+        EXPECT_NE(log.find("window 0 "), std::string::npos) << "a hit shakes the window";
+    }
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/StateDump.h"
+#include "modes/battle/BattleRules.h"
 #include "support/TestGame.h"
 
 namespace orv::test {
@@ -27,8 +29,11 @@ inline constexpr int TrainingConfirmX = 740, TrainingConfirmY = 580;
 
 // The demo copied into a fresh game directory, so that its read marks and global data
 // start empty and stay out of the build tree.
+// The story's paths are walked with the card battle skipped, as the setting "戦闘をスキップする"
+// does, so that the cards' luck decides none of them; `battles` plays it.
 struct DemoCopy {
-    DemoCopy() : game(Scripts{{"main", ""}}) {
+    explicit DemoCopy(bool battles = false) : game(Scripts{{"main", ""}}) {
+        if (!battles) SettingsStore(game.configDir).writeText("Software\\VORNHALDE", "KORDAVEN", "HT2BO3", "1");
         for (const auto& entry : std::filesystem::directory_iterator(ORVANTE_DEMO_GAME))
             if (entry.is_regular_file())
                 std::filesystem::copy_file(entry.path(), std::filesystem::path(game.dir) / entry.path().filename(),
@@ -38,7 +43,7 @@ struct DemoCopy {
 };
 
 struct Player {
-    explicit Player(const TestGame& game, const std::string& input = "") : run(game, input) {}
+    explicit Player(const TestGame& game, const std::string& input = "", uint32_t seed = 1) : run(game, input, seed) {}
 
     Engine& e() { return *run.engine; }
 
@@ -58,6 +63,10 @@ struct Player {
     bool reach(int kind) {
         for (int step = 0; step < 400 && !e().loop.WindowClosed; ++step) {
             run.runMs(250);
+            if (e().loop.EngineMode == ModeCardBattle) {
+                layHand();
+                continue;
+            }
             if (e().loop.SelectActive == kind) return true;
             if (e().loop.SelectActive != 0) return false;
             if (e().loop.TextWait != WaitNone) click(NeutralX, NeutralY);
@@ -65,6 +74,23 @@ struct Player {
             if (e().loop.EngineMode == ModeTraining) click(TrainingConfirmX, TrainingConfirmY);
         }
         return false;
+    }
+
+    // Lays five cards in the card battle: with `bySuit`, those of the suit the hand holds
+    // most of first, as a player who has read the rules does; else the first five.
+    void layHand() {
+        const BattleRun& battle = e().battle;
+        int counts[4] = {};
+        for (int32_t card : battle.state.hand) if (card != 0) ++counts[cardSuit(card) % 4];
+        const int suit = bySuit ? int(std::max_element(counts, counts + 4) - counts) : -1;
+        int laid = 0;
+        for (bool preferred : {true, false})
+            for (int column = 0; column < 7 && laid < 5 && battle.state.state == StepWaiting; ++column) {
+                const int32_t card = battle.state.hand[size_t(column)];
+                if (card == 0 || (suit >= 0 && (cardSuit(card) == suit) != preferred)) continue;
+                click(80 * column + 250, 540);
+                ++laid;
+            }
     }
 
     // Option `index` (from 1) of a list of `count` plates.
@@ -87,6 +113,7 @@ struct Player {
     nlohmann::json dump() { return nlohmann::json::parse(stateDumpJson(e())); }
 
     EngineRun run;
+    bool bySuit = true;
 };
 
 // The title's buttons and the lamp room's hotspots.
@@ -107,8 +134,8 @@ struct Path {
     std::vector<std::string> flags;  // the F flags set at the end
 };
 
-// From the title through the story along `path`, up to the title again.
-inline void playPath(Player& player, const Path& path) {
+// From the title through the story along `path` up to the night.
+inline void playToTheNight(Player& player, const Path& path) {
     ASSERT_TRUE(player.reach(ClickMap)) << "no title";
     player.click(StartX, StartY);
     player.run.runMs(500);
@@ -116,6 +143,11 @@ inline void playPath(Player& player, const Path& path) {
     for (const Spot& spot : path.looks) player.pickOnMap(spot.x, spot.y);
     player.pickFromList(4, path.taps);
     player.pickInTree(path.branchY, path.leafY);
+}
+
+// From the title through the story along `path`, up to the title again.
+inline void playPath(Player& player, const Path& path) {
+    playToTheNight(player, path);
     if (path.stormOptions) player.pickFromList(path.stormOptions, path.stormPick);
     ASSERT_TRUE(player.reach(ClickMap)) << "no title after the ending";
 }
