@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace orv::tool {
 namespace {
@@ -114,15 +115,6 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-std::string nodeId(const Target& target, const std::map<std::string, int>& terminals) {
-    if (target.kind == Target::Decision) {
-        char id[24];
-        std::snprintf(id, sizeof id, "d%016llx", static_cast<unsigned long long>(target.decision));
-        return id;
-    }
-    return (target.kind == Target::Ending ? "e" : "x") + std::to_string(terminals.at(target.name));
-}
-
 }  // namespace
 
 RouteSummary summarise(const ExploreResult& result) {
@@ -198,36 +190,45 @@ nlohmann::json reportJson(const ExploreResult& result, const RouteSummary& summa
 }
 
 std::string reportDot(const ExploreResult& result) {
-    std::map<std::string, int> terminals;
-    for (const RouteEdge& edge : result.edges)
-        if (edge.to.kind != Target::Decision) terminals.emplace(edge.to.name, static_cast<int>(terminals.size()));
-    for (const RouteEdge& edge : result.edges)
-        for (const std::string& name : edge.endingsOnTheWay) terminals.emplace(name, static_cast<int>(terminals.size()));
+    // One node per place a decision opens, whatever the variables were when it did: the
+    // map shows the story's shape, not every state the explorer told apart.
+    std::map<std::string, std::string> places;  // place -> node id
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> byScript;  // script -> (id, label)
+    auto placeOf = [&](uint64_t decision) -> std::string {
+        if (decision == StartNode) return "start";
+        const DecisionNode& node = result.decisions.at(decision);
+        const std::string key = node.script + ":" + std::to_string(node.line) + " " + node.kind;
+        auto [at, fresh] = places.emplace(key, "d" + std::to_string(places.size()));
+        if (fresh) byScript[node.script].push_back({at->second, node.kind + "\n" + node.script + ":" + std::to_string(node.line)});
+        return at->second;
+    };
+    std::map<std::string, std::string> terminals;  // name -> node id
+    auto terminalOf = [&](const std::string& name) {
+        auto [at, fresh] = terminals.emplace(name, "t" + std::to_string(terminals.size()));
+        return at->second;
+    };
+    std::map<std::tuple<std::string, std::string, std::string>, bool> edges;  // (from, caption, to) -> met an error
+    for (const RouteEdge& edge : result.edges) {
+        const std::string from = placeOf(edge.from);
+        std::vector<std::string> targets;
+        for (const std::string& name : edge.endingsOnTheWay) targets.push_back(terminalOf(name));
+        targets.push_back(edge.to.kind == Target::Decision ? placeOf(edge.to.decision) : terminalOf(edge.to.name));
+        for (const std::string& to : targets) edges[{from, edge.caption, to}] |= !edge.errors.empty();
+    }
     std::string out = "digraph routes {\n  rankdir=LR;\n  node [fontname=\"IPAGothic\"];\n  edge [fontname=\"IPAGothic\"];\n";
     out += "  start [shape=circle, label=\"start\"];\n";
-    std::map<std::string, std::vector<std::pair<uint64_t, const DecisionNode*>>> byScript;
-    for (const auto& [id, node] : result.decisions) byScript[node.script].push_back({id, &node});
     int cluster = 0;
     for (const auto& [script, nodes] : byScript) {
         out += "  subgraph cluster_" + std::to_string(cluster++) + " {\n    label=" + quoted(script) + ";\n";
-        for (const auto& [id, node] : nodes)
-            out += "    " + nodeId({Target::Decision, id, {}}, terminals) + " [shape=box, label=" +
-                   quoted(node->kind + "\n" + script + ":" + std::to_string(node->line)) + "];\n";
+        for (const auto& [id, label] : nodes) out += "    " + id + " [shape=box, label=\"" + label + "\"];\n";
         out += "  }\n";
     }
-    for (const auto& [name, number] : terminals) {
-        const bool ending = result.endings.count(name) != 0;
-        out += "  " + std::string(ending ? "e" : "x") + std::to_string(number) +
-               (ending ? " [shape=doubleoctagon, label=" : " [shape=octagon, color=red, label=") + quoted(name) + "];\n";
-    }
-    for (const RouteEdge& edge : result.edges) {
-        const std::string from = edge.from == StartNode ? "start" : nodeId({Target::Decision, edge.from, {}}, terminals);
-        std::string attributes = " [label=" + quoted(edge.caption);
-        if (!edge.errors.empty()) attributes += ", color=red, fontcolor=red, tooltip=" + quoted(edge.errors.front());
-        attributes += "]";
-        for (const std::string& name : edge.endingsOnTheWay)
-            out += "  " + from + " -> e" + std::to_string(terminals.at(name)) + attributes + ";\n";
-        out += "  " + from + " -> " + nodeId(edge.to, terminals) + attributes + ";\n";
+    for (const auto& [name, id] : terminals)
+        out += "  " + id + (result.endings.count(name) ? " [shape=doubleoctagon, label=" : " [shape=octagon, color=red, label=") +
+               quoted(name) + "];\n";
+    for (const auto& [edge, error] : edges) {
+        const auto& [from, caption, to] = edge;
+        out += "  " + from + " -> " + to + " [label=" + quoted(caption) + (error ? ", color=red, fontcolor=red" : "") + "];\n";
     }
     return out + "}\n";
 }
