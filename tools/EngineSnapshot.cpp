@@ -94,6 +94,7 @@ EngineSnapshot takeSnapshot(Engine& e) {
     s.quickBar = e.quickBar;
     s.progress = e.progress;
     s.training = e.training;
+    s.training.pictures = {};  // read once at start-up; every worker has them
     s.scene = e.scene;
     s.motion = e.motion;
     s.HoldPresent = e.HoldPresent;
@@ -116,7 +117,9 @@ void restoreSnapshot(Engine& e, const EngineSnapshot& s) {
     e.backlogView = s.backlogView;
     e.quickBar = s.quickBar;
     e.progress = s.progress;
+    TrainingPictures pictures = std::move(e.training.pictures);
     e.training = s.training;
+    e.training.pictures = std::move(pictures);
     e.scene = s.scene;
     e.motion = s.motion;
     e.HoldPresent = s.HoldPresent;

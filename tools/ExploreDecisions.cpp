@@ -123,6 +123,7 @@ DecisionKindRegistration confirmation({"yes/no confirmation", confirmOpen, confi
 DecisionKindRegistration list({"choice", listOpen, listOptions, takeListOption, 1});
 DecisionKindRegistration map({"click map", mapOpen, mapOptions, takeHotspot, 1});
 DecisionKindRegistration tree({"selection tree", treeOpen, treeOptions, takeTreeLeaf, 1});
+DecisionKindRegistration training(trainingDecision());
 
 }  // namespace
 

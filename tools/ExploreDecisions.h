@@ -1,7 +1,7 @@
 // The kinds of decision the route explorer takes every option of. Each kind is a small
-// set of functions registered from a static DecisionKind in the file that knows its
-// screen; a new screen that waits for the player (a training pick, a battle, a name
-// entry) plugs in by adding one such file, and the explorer needs no change.
+// set of functions in a file of its own; a new screen that waits for the player (a
+// battle, a name entry) plugs in with one such file and one line in the list of
+// ExploreDecisions.cpp, and the explorer itself needs no change.
 #pragma once
 
 #include <string>
@@ -31,6 +31,9 @@ struct DecisionKindRegistration {
 };
 
 const std::vector<DecisionKind>& decisionKinds();
+
+// The kinds of the game modes, each in its own file.
+DecisionKind trainingDecision();  // ExploreTraining.cpp
 // The open decision, or null when the game does not wait for one.
 const DecisionKind* openDecision(Engine& engine);
 

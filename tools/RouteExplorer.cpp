@@ -69,6 +69,15 @@ struct GameCopy {
         std::string pattern = (fs::temp_directory_path() / "orvante-explore-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw ToolError("cannot make a working directory for the explorer");
         root = pattern;
+        try {
+            fill(options);
+        } catch (...) {
+            std::error_code ignored;
+            fs::remove_all(root, ignored);
+            throw;
+        }
+    }
+    void fill(const ExploreOptions& options) {
         gameDir = (root / "game").string();
         configDir = (root / "config").string();
         fs::create_directories(gameDir);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "support/TestGame.h"
@@ -128,6 +129,25 @@ TEST(RouteExplorer, StartsFromAScriptAndLabel) {
     EXPECT_EQ(findingWith(summary.errors, "nowhere"), nullptr) << "the first choice is behind the start";
     ASSERT_EQ(summary.endings.size(), 1u);
     EXPECT_EQ(captionsOf(summary.endings[0].shortest), (std::vector<std::string>{"stairs"}));
+}
+
+// Too many combinations to take each: a sample that picks every option once.
+TEST(RouteExplorer, SamplesTheTrainingScreen) {
+    TestGame game(Scripts{{"main", "*training\nThe week is planned.\\\n"}});
+    const ExploreResult result = explore(game, 2);
+    const RouteSummary summary = tool::summarise(result);
+    const tool::DecisionNode* training = decisionOfKind(result, "training");
+    ASSERT_NE(training, nullptr);
+    EXPECT_EQ(training->options.size(), 13u);
+    ASSERT_EQ(summary.endings.size(), 1u);
+    const std::set<std::string>& states = result.endings.at(summary.endings[0].name).states;
+    EXPECT_EQ(states.size(), 13u) << "each sample ends with its own picks in V800..V804";
+    auto statesWith = [&](const std::string& picks) {
+        return std::count_if(states.begin(), states.end(),
+                             [&](const std::string& state) { return state.find(picks) != std::string::npos; });
+    };
+    EXPECT_EQ(statesWith("V800=2 V801=2 V802=2 V803=2 V804=2"), 1) << ::testing::PrintToString(states);
+    EXPECT_EQ(statesWith("V151=100 V803=1 V901"), 1) << "the fourth character's second row alone";
 }
 
 // Every branch of the demo: its three endings and the title's exit, nothing broken, and
