@@ -10,7 +10,6 @@
 //   - a worker: its platform, its engine, what it sees on a path
 //   - playing one stretch of a path
 //   - the shared stack and the run
-//   - what no path reached or used
 #include "tools/RouteExplorer.h"
 
 #include <unistd.h>
@@ -36,6 +35,7 @@
 #include "script/Script.h"
 #include "tools/EngineSnapshot.h"
 #include "tools/ExploreDecisions.h"
+#include "tools/RouteCoverage.h"
 #include "tools/ToolCommand.h"
 
 namespace orv::tool {
@@ -459,72 +459,11 @@ void startFrom(Engine& e, const ExploreOptions& options) {
         throw ToolError("--from: script '" + options.fromScript + "' has no label '" + options.fromLabel + "'");
 }
 
-// --- What no path reached or used --------------------------------------------------------
-
-struct Usage {
-    std::set<std::pair<std::string, int>> entriesRead;
-    std::set<std::string> scriptsRun, dataScripts, labelsReached;
-    void add(const Worker& w) {
-        entriesRead.insert(w.entriesRead.begin(), w.entriesRead.end());
-        scriptsRun.insert(w.scriptsRun.begin(), w.scriptsRun.end());
-        dataScripts.insert(w.dataScripts.begin(), w.dataScripts.end());
-        labelsReached.insert(w.labelsReached.begin(), w.labelsReached.end());
-    }
-};
-
-// The engine names its own interface pictures and sounds; no story path is meant to
-// show them all (the backlog's, the dialogs'), so they are not the author's to miss.
-bool systemAsset(const std::string& name) {
-    const std::string upper = upperAscii(name);
-    if (upper.rfind("SYS_", 0) == 0 || upper.rfind("SS_", 0) == 0) return true;
-    if (upper == "SAMPLECV") return true;  // the settings dialog's voice test
-    return upper.size() == 5 && upper.rfind("SSE", 0) == 0 && std::isdigit(static_cast<unsigned char>(upper[3])) &&
-           std::isdigit(static_cast<unsigned char>(upper[4]));
-}
-
-void findUnused(const ArchiveSet& archives, const Usage& usage, ExploreResult& result) {
-    const std::pair<const char*, std::vector<const ArchiveIndex*>> kinds[] = {
-        {"pictures", {&archives.gjp, &archives.gra[0], &archives.gra[1], &archives.gra[2]}},
-        {"voices", {&archives.ogg[0], &archives.ogg[1], &archives.ogg[2]}},
-        {"effects", {&archives.se[0], &archives.se[1], &archives.se[2]}},
-        {"music", {&archives.bgm}},
-        {"animations", {&archives.anim[0], &archives.anim[1]}},
-    };
-    for (const auto& [kind, indexes] : kinds) {
-        std::vector<std::string>& names = result.unused[kind];
-        for (const ArchiveIndex* index : indexes)
-            for (int i = 0; i < index->count(); ++i)
-                if (!usage.entriesRead.count({index->path(), i}) && !systemAsset(index->entry(i).name))
-                    names.push_back(sjisToUtf8(index->entry(i).name));
-        std::sort(names.begin(), names.end());
-        names.erase(std::unique(names.begin(), names.end()), names.end());
-    }
-}
-
-void findUnreached(const ArchiveSet& archives, const Usage& usage, ExploreResult& result) {
-    std::set<std::string> seen;
-    for (const ArchiveIndex* archive : {&archives.data2, &archives.data}) {
-        for (int i = 0; i < archive->count(); ++i) {
-            const std::string name = upperAscii(archive->entry(i).name);
-            if (!seen.insert(name).second || usage.dataScripts.count(name) || name == TitleReturnScript) continue;
-            if (!usage.scriptsRun.count(name)) {
-                result.unreachedScripts.push_back(sjisToUtf8(name));
-                continue;
-            }
-            auto bytes = readEntry({archive, i});
-            if (!bytes) continue;
-            std::string text(bytes->size(), 0);
-            std::transform(bytes->begin(), bytes->end(), text.begin(), [](uint8_t b) { return char(uint8_t(-b)); });
-            for (size_t start = 0; start < text.size();) {
-                size_t end = std::min(text.find('\0', start), text.size());
-                std::string line = text.substr(start, end - start);
-                if (line.size() > 1 && line[0] == ':' && !usage.labelsReached.count(name + ":" + upperAscii(line.substr(1))))
-                    result.unreachedLabels.push_back(sjisToUtf8(name) + ":" + sjisToUtf8(line.substr(1)));
-                start = end + 1;
-            }
-        }
-    }
-    std::sort(result.unreachedScripts.begin(), result.unreachedScripts.end());
+void addUsage(RouteUsage& usage, const Worker& w) {
+    usage.entriesRead.insert(w.entriesRead.begin(), w.entriesRead.end());
+    usage.scriptsRun.insert(w.scriptsRun.begin(), w.scriptsRun.end());
+    usage.dataScripts.insert(w.dataScripts.begin(), w.dataScripts.end());
+    usage.labelsReached.insert(w.labelsReached.begin(), w.labelsReached.end());
 }
 
 }  // namespace
@@ -532,7 +471,7 @@ void findUnreached(const ArchiveSet& archives, const Usage& usage, ExploreResult
 ExploreResult exploreGame(const ExploreOptions& options) {
     GameCopy copy(options);
     Exploration run(options, copy.configDir);
-    Usage usage;
+    RouteUsage usage;
     {
         // The title is the script of the first decision from the game's start; a path that
         // loads it again (or the engine's own title return) has returned to the title.
@@ -543,7 +482,7 @@ ExploreResult exploreGame(const ExploreOptions& options) {
         if (out.to.kind == Target::Decision) run.titleScripts.insert(upperAscii(first->engine->script.LoadedScriptName));
         if (options.fromScript.empty()) {
             first->titleScripts = &run.titleScripts;
-            run.record(*first, {nullptr, StartNode, -1, ""}, out);
+            run.record(*first, {nullptr, StartNode, -1, "", nullptr}, out);
         } else {
             first.reset();  // its read listener goes before the next one's comes
             first = std::make_unique<Worker>(copy.configDir);
@@ -551,7 +490,7 @@ ExploreResult exploreGame(const ExploreOptions& options) {
             startFrom(*first->engine, options);
             first->startStretch();
             Outcome from = playStretch(*first);
-            run.record(*first, {nullptr, StartNode, -1, ""}, from);
+            run.record(*first, {nullptr, StartNode, -1, "", nullptr}, from);
         }
         const int helpers = std::max(1, options.jobs) - 1;
         std::vector<std::unique_ptr<Worker>> workers(helpers);
@@ -570,12 +509,12 @@ ExploreResult exploreGame(const ExploreOptions& options) {
                 run.work(*workers[i]);
                 // The read listener is the thread's own: the worker goes on this thread.
                 std::lock_guard lock(run.mutex);
-                usage.add(*workers[i]);
+                addUsage(usage, *workers[i]);
                 workers[i].reset();
             });
         run.work(*first);
         for (std::thread& thread : threads) thread.join();
-        usage.add(*first);
+        addUsage(usage, *first);
     }
     if (run.failure) std::rethrow_exception(run.failure);
     run.printProgress(true);
