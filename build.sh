@@ -14,7 +14,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libvorbis-dev libpng-dev
   libimgui-dev nlohmann-json3-dev libcli11-dev fonts-ipafont-mincho fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
-  xvfb xdotool x11-utils x11-apps espeak-ng vorbis-tools sox time
+  xvfb xdotool x11-utils x11-apps espeak-ng vorbis-tools sox time graphviz
   dpkg-dev fakeroot file help2man man-db desktop-file-utils lintian
 )
 

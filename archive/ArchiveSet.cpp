@@ -102,8 +102,15 @@ bool ArchiveSet::soundExists(std::string_view name) const {
     return static_cast<bool>(hit);
 }
 
+namespace {
+thread_local EntryReadListener* entryReadListener = nullptr;
+}  // namespace
+
+void setEntryReadListener(EntryReadListener* listener) { entryReadListener = listener; }
+
 std::optional<std::vector<uint8_t>> readEntry(const ArchiveHit& hit) {
     if (!hit || hit.archive->path().empty()) return std::nullopt;
+    if (entryReadListener) entryReadListener->entryRead(hit);
     const ArchiveEntry& entry = hit.entry();
     // readFileRange never reads, nor allocates, more than the file holds past the offset.
     return readFileRange(hit.archive->path(), entry.offset, entry.size);
@@ -111,6 +118,7 @@ std::optional<std::vector<uint8_t>> readEntry(const ArchiveHit& hit) {
 
 bool openEntry(const ArchiveHit& hit, InputFile& file) {
     if (!hit || hit.archive->path().empty()) return false;
+    if (entryReadListener) entryReadListener->entryRead(hit);
     if (!file.open(hit.archive->path())) return false;
     if (file.seek(hit.entry().offset)) return true;
     file.close();

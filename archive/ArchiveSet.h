@@ -57,6 +57,15 @@ struct ArchiveSet {
     bool isLoopingEffectArchive(const ArchiveIndex* archive) const { return archive == &se[2]; }
 };
 
+// Told of every entry whose bytes are read or opened on this thread: a tool that plays
+// the game by itself learns from it which pictures and sounds a path uses. Null (the
+// default) when nobody listens; the listener must outlive its installation.
+struct EntryReadListener {
+    virtual ~EntryReadListener() = default;
+    virtual void entryRead(const ArchiveHit& hit) = 0;
+};
+void setEntryReadListener(EntryReadListener* listener);
+
 // The whole entry's bytes; nothing when the archive cannot be opened at request time.
 // An entry running past the file's end yields what is there.
 std::optional<std::vector<uint8_t>> readEntry(const ArchiveHit& hit);

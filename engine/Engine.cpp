@@ -32,14 +32,15 @@ int lineNumberAt(const ScriptState& script, int position) {
 }  // namespace
 
 void scriptWarning(Engine& engine, const std::string& message) {
-    if (!engine.options.warn) return;
+    if (!engine.options.warn && !engine.observer) return;
     const ScriptState& script = engine.script;
     // Before any script runs (start-up) there is no line to name.
     std::string text = script.LoadedScriptName.empty()
                            ? message
                            : "script " + sjisToUtf8(script.LoadedScriptName) + ":" +
                                  std::to_string(lineNumberAt(script, script.LineStart)) + ": " + message;
-    if (!engine.reportedWarnings.insert(text).second) return;
+    if (engine.observer) engine.observer->scriptError(text);
+    if (!engine.options.warn || !engine.reportedWarnings.insert(text).second) return;
     std::fprintf(stderr, "orvante: %s\n", text.c_str());
 }
 

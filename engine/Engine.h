@@ -44,6 +44,20 @@ struct EngineOptions {
     uint32_t runLimitMs = 0;    // close by itself after this many milliseconds (0: never)
 };
 
+// Told of what a tool that plays the game by itself follows along a path (the route
+// explorer); the engine plays the same whether one listens or not. Called on the
+// engine's own thread.
+struct EngineObserver {
+    virtual ~EngineObserver() = default;
+    // A script was loaded (upper-case name): target 1 the main buffer, 2 the auxiliary
+    // one (definitions read as data).
+    virtual void scriptLoaded(std::string_view name, int target) = 0;
+    // The stepper reads the line of the main script that starts at `position`.
+    virtual void lineRead(int32_t position) = 0;
+    // A script error, as --warn would print it ("script NAME:LINE: what"), every time.
+    virtual void scriptError(const std::string& text) = 0;
+};
+
 struct Engine {
     Engine(Platform& platform, EngineOptions options);
 
@@ -113,6 +127,7 @@ struct Engine {
     std::vector<TransitionFrame> transitionWorstFrames;
     // Script errors already reported with --warn, so that each is printed once.
     std::set<std::string> reportedWarnings;
+    EngineObserver* observer = nullptr;  // null in play
 };
 
 // Records an observable action in the log.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -32,7 +33,7 @@ std::string parentDirectory(const std::string& path) {
 // Creates a fresh file beside `path` that no one else can be writing. Created with
 // 0666 so the umask decides its mode, as for any new file; a replaced file keeps its own.
 int createTemporary(const std::string& path, std::string& temporary) {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

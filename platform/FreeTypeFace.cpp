@@ -10,7 +10,7 @@
 
 namespace orv {
 
-// One FreeType library for the process; every face holds it, so it is closed only after
+// One FreeType library for each thread; every face holds it, so it is closed only after
 // the last face.
 struct FreeTypeLibrary {
     FT_Library library = nullptr;
@@ -24,8 +24,10 @@ struct FreeTypeLibrary {
 
 namespace {
 
+// FreeType lets one library serve a single thread only; each thread that opens faces gets
+// its own.
 std::shared_ptr<FreeTypeLibrary> sharedLibrary() {
-    static std::weak_ptr<FreeTypeLibrary> current;
+    static thread_local std::weak_ptr<FreeTypeLibrary> current;
     std::shared_ptr<FreeTypeLibrary> library = current.lock();
     if (!library) {
         library = std::make_shared<FreeTypeLibrary>();

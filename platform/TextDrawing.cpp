@@ -83,8 +83,10 @@ private:
     std::unordered_map<GlyphKey, CachedGlyph, GlyphKeyHash> glyphs_;
 };
 
+// One set a thread: a tool may run engines on several threads at once (the route
+// explorer), and the faces and the glyph cache are not for sharing between them.
 TextFonts& textFonts() {
-    static TextFonts fonts;
+    static thread_local TextFonts fonts;
     return fonts;
 }
 

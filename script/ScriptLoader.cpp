@@ -33,9 +33,11 @@ bool LoadScript(Engine& e, std::string_view name, int target) {
         s.NeedLine = true;
         s.ScriptActive = true;
         e.vars.S[10] = 0;
+        if (e.observer) e.observer->scriptLoaded(s.LoadedScriptName, 1);
     } else {
         s.AuxScriptSize = size;
         s.AuxScriptPos = 0;
+        if (e.observer) e.observer->scriptLoaded(upper, 2);
     }
     return true;
 }

@@ -177,6 +177,16 @@ int entryInRow(const SelectionTreeState& t, int level, int row) {
     return row >= 0 && row < TreeRows ? t.rows[level][row] : -1;
 }
 
+void collectLeaves(Engine& e, int level, int first, std::vector<int>& leaves) {
+    if (level >= TreeLevels) return;
+    std::array<int32_t, TreeRows> rows{};
+    int taken = takeEntries(e, level, first, &rows);
+    for (int k = 0; k < taken; ++k) {
+        if (!entries(e)[rows[k]].target.empty()) leaves.push_back(rows[k]);
+        else collectLeaves(e, level + 1, rows[k] + 1, leaves);
+    }
+}
+
 void collapseWhenIdle(Engine& e) {
     SelectionTreeState& t = treeState(e);
     if (!t.pendingTarget.empty() || t.childOpen || t.level == 0) return;
@@ -282,6 +292,23 @@ void pickTreeLeaf(Engine& e) {
     e.platform.copyToPictureArea(e.SceneBuffer.view(), {26, ColumnTop, 544, 240}, 26, ColumnTop);
     e.pictureAreaChanged = true;
     e.loop.SelectActive = 0;
+}
+
+}  // namespace orv
+
+namespace orv {
+
+std::vector<int> reachableTreeLeaves(Engine& e) {
+    std::vector<int> leaves;
+    if (e.loop.SelectActive == 6) collectLeaves(e, 0, 0, leaves);
+    return leaves;
+}
+
+void pickTreeEntry(Engine& e, int entry) {
+    const std::vector<TreeEntry>& all = entries(e);
+    if (entry < 0 || entry >= static_cast<int>(all.size())) return;
+    treeState(e).pendingTarget = all[entry].target;
+    pickTreeLeaf(e);
 }
 
 }  // namespace orv

@@ -374,6 +374,7 @@ void StepScript(Engine& e) {
             if (s.CallDepth > 0) returnFromCall(e);
             return;
         }
+        if (e.observer) e.observer->lineRead(s.ScriptPos);
         readLine(s);
         if (dispatchLine(e) == Typed::EndRun) return;
         if (!s.ScriptActive) return;

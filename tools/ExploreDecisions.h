@@ -1,0 +1,40 @@
+// The kinds of decision the route explorer takes every option of. Each kind is a small
+// set of functions in a file of its own; a new screen that waits for the player (a
+// battle, a name entry) plugs in with one such file and one line in the list of
+// ExploreDecisions.cpp, and the explorer itself needs no change.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orv {
+struct Engine;
+}
+
+namespace orv::tool {
+
+struct DecisionKind {
+    const char* name;  // how the report calls the decision: "choice", "click map", ...
+    // Whether this kind of decision is open now and waits for the player.
+    bool (*isOpen)(Engine& engine);
+    // The options a player can take now, as the report shows each (UTF-8). An open
+    // decision with no option is a dead end.
+    std::vector<std::string> (*options)(Engine& engine);
+    // Takes option `index` (of those options) as the player would.
+    void (*take)(Engine& engine, int index);
+    // Registered kinds are asked in order of `order`, the first open one wins.
+    int order = 0;
+};
+
+struct DecisionKindRegistration {
+    explicit DecisionKindRegistration(DecisionKind kind);
+};
+
+const std::vector<DecisionKind>& decisionKinds();
+
+// The kinds of the game modes, each in its own file.
+DecisionKind trainingDecision();  // ExploreTraining.cpp
+// The open decision, or null when the game does not wait for one.
+const DecisionKind* openDecision(Engine& engine);
+
+}  // namespace orv::tool
