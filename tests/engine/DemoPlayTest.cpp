@@ -163,7 +163,7 @@ TEST(DemoPlay, TheStormBattleWonOrLostReachesAnEnding) {
         uint32_t seed;
         bool bySuit;  // the cards laid by suit, or the first five
         bool won;
-    } cases[] = {{"won laying by suit", 3, true, true}, {"lost laying the first five", 2, false, false}};
+    } cases[] = {{"won laying by suit", 3, true, true}, {"lost laying the first five", 9, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DemoCopy demo(true);

@@ -31,8 +31,8 @@ TEST(DemoExtras, AfterOneEndingItsPicturesAndSceneAreOpenAndTheOthersCovered) {
     ASSERT_TRUE(reachMode(player, ModeViewer));
     EXPECT_EQ(e.viewer.ViewName, "VIEW_1");
     const auto& gallery = e.viewer.EntryState[0];
-    EXPECT_EQ(std::vector<int>(gallery.begin() + 1, gallery.begin() + 7), (std::vector<int>{3, 3, 1, 3, 3, 1}))
-        << "dusk, night, lamp and room seen; dawn and the tower not";
+    EXPECT_EQ(std::vector<int>(gallery.begin() + 1, gallery.begin() + 7), (std::vector<int>{3, 3, 3, 3, 3, 1}))
+        << "dusk, night, lamp and room seen, and dawn through the week after the night; the tower not";
     EXPECT_FALSE(e.loop.controls.saveItem);
 
     player.click(600, 26);  // the endings
