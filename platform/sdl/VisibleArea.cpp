@@ -46,6 +46,37 @@ ClippedCopy clipCopy(const PixelView& source, Rect sourceRect, int destX, int de
             static_cast<int>(dy), static_cast<int>(width), static_cast<int>(height)};
 }
 
+// Where two runs of bytes known to differ first and last differ, eight bytes at a time:
+// a wipe changes the middle of each row, and a byte at a time the scan from both ends
+// would cost more than the upload.
+size_t firstDifference(const uint8_t* a, const uint8_t* b, size_t length)
+{
+    size_t at = 0;
+    for (uint64_t x, y; at + 8 <= length; at += 8) {
+        std::memcpy(&x, a + at, 8);
+        std::memcpy(&y, b + at, 8);
+        if (x != y)
+            break;
+    }
+    while (a[at] == b[at])
+        ++at;
+    return at;
+}
+
+size_t lastDifference(const uint8_t* a, const uint8_t* b, size_t length)
+{
+    size_t end = length;
+    for (uint64_t x, y; end >= 8; end -= 8) {
+        std::memcpy(&x, a + end - 8, 8);
+        std::memcpy(&y, b + end - 8, 8);
+        if (x != y)
+            break;
+    }
+    while (a[end - 1] == b[end - 1])
+        --end;
+    return end - 1;
+}
+
 }  // namespace
 
 VisibleArea::VisibleArea()
@@ -113,11 +144,8 @@ Rect VisibleArea::changedWithin(Rect area) const
         if (top < 0)
             top = row;
         bottom = row;
-        size_t first = 0, last = rowBytes;
-        while (now[first] == before[first])
-            ++first;
-        while (now[last - 1] == before[last - 1])
-            --last;
+        const size_t first = firstDifference(now, before, rowBytes);
+        const size_t last = lastDifference(now, before, rowBytes) + 1;
         left = std::min(left, static_cast<int>(first / BytesPerPixel));
         right = std::max(right, static_cast<int>((last - 1) / BytesPerPixel));
     }

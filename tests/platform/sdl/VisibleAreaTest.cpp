@@ -43,6 +43,19 @@ TEST(VisibleArea, HandsOutOnlyThePixelsThatDiffer) {
              a.copyFrom(changed.view(), {0, 0, 800, 600}, 0, 0);
          },
          {401, 300, 1, 1}},
+        {"a band down the middle of every row",
+         [&](VisibleArea& a) {
+             const Image band = filled(203, 600, 0x102030);
+             a.copyFrom(band.view(), {0, 0, 203, 600}, 301, 0);
+         },
+         {301, 0, 203, 600}},
+        {"the first and last pixel of one row",
+         [&](VisibleArea& a) {
+             Image changed = grey;
+             changed.row(7)[0] = 0, changed.row(7)[799 * 3 + 2] = 0;
+             a.copyFrom(changed.view(), {0, 0, 800, 600}, 0, 0);
+         },
+         {0, 7, 800, 1}},
         {"an icon drawn", [&](VisibleArea& a) { a.copyFrom(icon.view(), {0, 0, 16, 30}, 720, 560); }, {720, 560, 16, 30}},
         {"a copy over the edge", [&](VisibleArea& a) { a.copyFrom(icon.view(), {0, 0, 16, 30}, 790, 590); },
          {790, 590, 10, 10}},
