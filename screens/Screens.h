@@ -17,6 +17,10 @@ void commandSetname(Engine& engine);
 // Ends a scene replayed from the picture viewer / the recollection screen.
 void endViewerReplay(Engine& engine);
 void endRecollectionReplay(Engine& engine);
+// The game goes back to its title from a replayed scene: the screen behind it is given
+// up, and what it changed (the save and load state) is put back.
+void leaveViewer(Engine& engine);
+void leaveRecollection(Engine& engine);
 // Start-up: the picture viewer's picture list ("view") and the flashback index
 // ("sys_flashbak") with its visited flags.
 void buildViewerPictureList(Engine& engine);

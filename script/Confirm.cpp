@@ -120,6 +120,8 @@ void returnToTitle(Engine& e) {
     v.S[152] = v.S[153];
     e.script.ReplayOrigin = 0;  // the replay menu items go with it
     abandonBattle(e);
+    leaveViewer(e);
+    leaveRecollection(e);
     ControlStates& controls = e.loop.controls;
     controls.quickLoadItem = controls.quickSaveItem = controls.loadItem = controls.saveItem = true;
     if (e.loop.SelectActive == 1) {

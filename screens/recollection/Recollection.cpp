@@ -225,6 +225,13 @@ void commandKaisou(Engine& e) {
     redrawScreen(e);
 }
 
+void leaveRecollection(Engine& e) {
+    RecollectionState& r = e.recollection;
+    if (!r.open) return;
+    r.screen = r.lit = r.strip = Image();
+    r.open = false;
+}
+
 void endRecollectionReplay(Engine& e) {
     RecollectionState& r = e.recollection;
     if (e.script.ReplayOrigin != 2) return;

@@ -116,6 +116,20 @@ void exitViewer(Engine& e) {
 
 void startViewerReplay(Engine& e, int entry);
 
+}  // namespace
+
+void leaveViewer(Engine& e) {
+    ViewerState& v = e.viewer;
+    if (!v.open) return;
+    freeViewerPictures(v);
+    v.open = false;
+    v.PictureShowing = false;
+    e.vars.S[0] = v.savedS000;
+    refreshSaveLoadControls(e);
+}
+
+namespace {
+
 void musicRoomClick(Engine& e, int item) {
     ViewerState& v = e.viewer;
     if (item >= 1 && item <= ViewEntryCount) {

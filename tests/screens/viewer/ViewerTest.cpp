@@ -4,6 +4,7 @@
 #include "persistence/Persistence.h"
 #include "platform/Files.h"
 #include "screens/viewer/ViewerFixture.h"
+#include "script/Choices.h"
 
 namespace orv::test {
 namespace {
@@ -167,6 +168,21 @@ TEST(Viewer, ExitRestoresTheSaveStateAndTheScriptGoesOn) {
         EXPECT_EQ(run.e().vars.S[0], 0) << view;
         EXPECT_EQ(run.e().vars.V[1], 1) << view;
     }
+}
+
+TEST(Viewer, GoingBackToTheTitleFromAReplayGivesSavingBack) {
+    ViewerGame game("!S000=0\n*viewer VIEW_2\n=\n", {{"scene", "ever on\n=\nagain\n=\n"}, {"STITLE", "!V005=1\n=\n"}});
+    ViewerRun run(game, [](Engine& e) { e.vars.E.set(5, true); });
+    run.until(ModeViewer);
+    Engine& e = run.e();
+    run.click(60, 110);
+    ASSERT_EQ(e.script.ReplayOrigin, 1);
+    returnToTitle(e);
+    run.run.passes(10);
+    EXPECT_EQ(e.vars.V[5], 1);
+    EXPECT_EQ(e.vars.S[0], 0);
+    EXPECT_FALSE(e.viewer.open);
+    EXPECT_EQ(e.loop.EngineMode, ModeScript);
 }
 
 TEST(Viewer, AMissingViewChangesNothing) {
