@@ -6,19 +6,15 @@
 // twice, so loops end and paths that meet again are explored once.
 //
 // Index of this file:
-//   - the game copy the workers play in
 //   - a worker: its platform, its engine, what it sees on a path
 //   - playing one stretch of a path
 //   - the shared stack and the run
 #include "tools/RouteExplorer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,13 +31,12 @@
 #include "script/Script.h"
 #include "tools/EngineSnapshot.h"
 #include "tools/ExploreDecisions.h"
+#include "tools/ExploreGameCopy.h"
 #include "tools/RouteCoverage.h"
 #include "tools/ToolCommand.h"
 
 namespace orv::tool {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A path that shows nothing new for this long waits for ever; one that runs this long
 // without a decision or an ending is taken for one that never stops.
@@ -55,50 +50,6 @@ constexpr int PageClickX = 790, PageClickY = 440;
 // The script the engine's own title return loads.
 constexpr const char* TitleReturnScript = "STITLE";
 constexpr const char* QuitQuestion = "ゲームを終了しますか？";
-
-// --- The game copy the workers play in ---------------------------------------------------
-
-// The archives linked into a directory of the explorer's own, so that the global data and
-// saves a path writes never touch the player's, and every path starts as a first play.
-struct GameCopy {
-    fs::path root;
-    std::string gameDir, configDir;
-    fs::path previousDirectory;
-
-    explicit GameCopy(const ExploreOptions& options) {
-        std::string pattern = (fs::temp_directory_path() / "orvante-explore-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw ToolError("cannot make a working directory for the explorer");
-        root = pattern;
-        try {
-            fill(options);
-        } catch (...) {
-            std::error_code ignored;
-            fs::remove_all(root, ignored);
-            throw;
-        }
-    }
-    void fill(const ExploreOptions& options) {
-        gameDir = (root / "game").string();
-        configDir = (root / "config").string();
-        fs::create_directories(gameDir);
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(options.gameDir, error)) {
-            const std::string name = entry.path().filename().string();
-            if (!entry.is_regular_file() || name == "save0.dat" || name == "kaiso.dat") continue;
-            fs::create_symlink(fs::absolute(entry.path()), root / "game" / name);
-        }
-        if (error) throw ToolError(options.gameDir + ": cannot read the game directory");
-        SettingsStore(configDir).writeText("Software\\VORNHALDE", "KORDAVEN", "CDDir",
-                                           options.cdDir == "NULL" ? gameDir + "/" : options.cdDir);
-        previousDirectory = fs::current_path(error);
-        fs::current_path(gameDir);
-    }
-    ~GameCopy() {
-        std::error_code error;
-        fs::current_path(previousDirectory, error);
-        fs::remove_all(root, error);
-    }
-};
 
 // --- A worker ----------------------------------------------------------------------------
 
