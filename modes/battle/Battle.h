@@ -32,6 +32,8 @@ void showBattleArea(Engine& engine, Rect area);
 void battleFade(Engine& engine, const Image& to, const Image& from, int step);
 // The popup number of `kind` rising into place over the screen.
 void showPopup(Engine& engine, int kind, int32_t value);
+// One frame of it: the number `rise` rows (0..31) below its place, shown.
+void drawPopupFrame(Engine& engine, int kind, int32_t value, int rise);
 // The characters of `entry` composed into SceneBuffer.
 void composeEntry(Engine& engine, int entry);
 // Plays an attack's or a skill's voice, sound, effect and popup, then shows the status.

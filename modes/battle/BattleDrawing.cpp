@@ -143,23 +143,25 @@ void battleFade(Engine& e, const Image& to, const Image& from, int step) {
     }
 }
 
-void showPopup(Engine& e, int kind, int32_t value) {
-    const BattlePictures& p = e.battle.pictures;
+void drawPopupFrame(Engine& e, int kind, int32_t value, int rise) {
+    BattlePictures& p = e.battle.pictures;
     const Image& sheet = kind == PopupAttack ? p.attackDigits : kind == PopupDamage ? p.damageDigits : p.healingDigits;
     const int32_t shown = std::clamp(value, 0, LargestPopup);
     const int digitCount = shown >= 1000 ? 4 : shown >= 100 ? 3 : shown >= 10 ? 2 : 1;
     const int left = (PopupArea.width - PopupDigits.advance * digitCount) / 2;
-    Image& popup = e.battle.pictures.popup;
+    p.popup.copyFrom(e.ScreenBuffer, PopupArea, 0, 0);
+    // drawDigits puts the first of n places at x + advance × (5 − 2n).
+    drawDigits(p.popup, sheet, PopupDigits, shown, digitCount, left - PopupDigits.advance * (5 - 2 * digitCount),
+               std::clamp(rise, 0, PopupRiseRows));
+    e.platform.copyToPictureArea(p.popup.view(), {0, 0, PopupArea.width, PopupArea.height}, PopupArea.x,
+                                 PopupArea.y);
+    e.platform.refresh();
+}
+
+void showPopup(Engine& e, int kind, int32_t value) {
     startFrameClock(e);
     for (uint32_t frame = 0; frame < PopupFrames;) {
-        popup.copyFrom(e.ScreenBuffer, PopupArea, 0, 0);
-        const int rise = PopupRiseRows - std::min<int>(int(frame), PopupRiseRows);
-        // drawDigits ends a number of n places at x + advance × (4 − n).
-        drawDigits(popup, sheet, PopupDigits, shown, digitCount, left + PopupDigits.advance * (digitCount - 1) -
-                                                                      PopupDigits.advance * (4 - digitCount),
-                   rise);
-        e.platform.copyToPictureArea(popup.view(), {0, 0, PopupArea.width, PopupArea.height}, PopupArea.x, PopupArea.y);
-        e.platform.refresh();
+        drawPopupFrame(e, kind, value, PopupRiseRows - std::min<int>(int(frame), PopupRiseRows));
         frame += waitFrame(e, 30);
     }
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "modes/battle/BattleRules.h"
@@ -130,6 +132,55 @@ TEST(BattleScreen, AWinAndALossGoOnWithTheNextLine) {
     }
 }
 
+// However hard the hit, the window swings at most 24 pixels from its place.
+TEST(BattleScreen, AHardHitShakesTheWindowWithinBounds) {
+    std::string strong = battleScript(50, IdleOpponent);
+    strong.replace(strong.find("!V104=16"), 8, "!V104=80000");
+    BattleGame game(strong);
+    const json dump = game.play(handClicks({0, 1, 2, 3, 4}), 9000);
+    ASSERT_LT(variable(dump, "V600"), 0) << "the hit won the battle";
+    int largest = 0, moves = 0;
+    for (const json& entry : dump["Log"]) {
+        int dx = 0, dy = 0;
+        if (std::sscanf(entry.get<std::string>().c_str(), "window %d %d", &dx, &dy) != 2) continue;
+        largest = std::max({largest, std::abs(dx), std::abs(dy)});
+        ++moves;
+    }
+    EXPECT_GT(moves, 2);
+    EXPECT_EQ(largest, 24);
+}
+
+// The demo's own battle pictures, sounds and voices, with the battle of `battleScript`.
+struct DemoBattle {
+    DemoBattle() : game(Scripts{{"main", ""}}, Scripts{{"main", battleScript(50, IdleOpponent)}}) {
+        for (const auto& entry : std::filesystem::directory_iterator(ORVANTE_DEMO_GAME))
+            if (entry.is_regular_file() && entry.path().filename() != "qv_data.kvt")
+                std::filesystem::copy_file(entry.path(), std::filesystem::path(game.dir) / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+    }
+    TestGame game;
+};
+
+TEST(BattleScreen, TheSettingsTurnTheEffectsAndTheVoicesOff) {
+    struct Case {
+        const char* name;
+        bool animations, voices;
+    } cases[] = {{"both on", true, true}, {"animations off", false, true}, {"voices off", true, false}};
+    for (const Case& c : cases) {
+        DemoBattle demo;
+        SettingsStore store(demo.game.configDir);
+        store.writeText("Software\\VORNHALDE", "KORDAVEN", "HT2BO1", c.animations ? "1" : "0");
+        store.writeText("Software\\VORNHALDE", "KORDAVEN", "HT2BO2", c.voices ? "1" : "0");
+        std::string output;
+        const auto text = playHeadless(demo.game.dir, demo.game.configDir, handClicks({0, 1, 2, 3, 4}), 12000, &output);
+        ASSERT_TRUE(text) << output;
+        const std::string log = json::parse(*text)["Log"].dump();
+        EXPECT_EQ(log.find("play voice battle_00_min") != std::string::npos, c.voices) << c.name;
+        EXPECT_EQ(log.find("\"window ") != std::string::npos, c.animations) << c.name;
+        EXPECT_NE(log.find("play se se"), std::string::npos) << c.name << ": the sounds play either way";
+    }
+}
+
 TEST(BattleScreen, NobodyToFightWithLosesAtOnce) {
     std::string script = "!S093=5\n!V605=9\n!V600=0\n!V615=0\n";
     for (int i = 0; i < 5; ++i) script += "!V" + std::to_string(102 + 100 * i) + "=50\n";
@@ -155,6 +206,7 @@ TEST(BattleScreen, ReturningToTheTitleLeavesSavingAsBefore) {
     run.runMs(3000);
     Engine& e = *run.engine;
     ASSERT_EQ(e.loop.EngineMode, ModeCardBattle);
+    EXPECT_FALSE(e.loop.controls.loadItem) << "the controls follow S000 = 3";
     returnToTitle(e);
     EXPECT_EQ(e.loop.EngineMode, ModeScript);
     EXPECT_FALSE(e.battle.running);
