@@ -170,8 +170,9 @@ void printBudgets() {
         auto found = figures.find(c.name);
         if (found == figures.end()) continue;
         const Figures& f = found->second;
-        std::printf("  %-18s %10.3f %10.3f %7.2f ms %12.1f%s\n", c.name, f.meanUs / 1e3, f.worstUs / 1e3, c.budgetMs,
-                    f.allocationsPerFrame, f.worstUs / 1e3 <= c.budgetMs ? "" : "  OVER BUDGET");
+        std::printf("  %-18s %10.3f %10.3f %7.2f ms %12.2f%s%s\n", c.name, f.meanUs / 1e3, f.worstUs / 1e3, c.budgetMs,
+                    f.allocationsPerFrame, f.worstUs / 1e3 <= c.budgetMs ? "" : "  OVER BUDGET",
+                    f.allocationsPerFrame == 0 ? "" : "  ALLOCATES");
     }
 }
 

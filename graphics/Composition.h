@@ -19,6 +19,7 @@
 namespace orv {
 
 struct Engine;
+struct PictureBuffers;
 
 // --- Start-up ---------------------------------------------------------------------------
 // The scene as the program starts: empty cache and slots, no scene names, the start-up
@@ -60,9 +61,13 @@ void sepiaTone(Image& image);
 // Loads a scene picture; a missing or unreadable one changes nothing and is reported as
 // a script error. Returns true when `target` holds the picture.
 bool loadScenePicture(Engine& engine, std::string_view name, Image& target);
+bool loadScenePicture(Engine& engine, std::string_view name, Image& target, PictureBuffers& buffers);
 // Loads a picture into an 800x600 layer, keeping the layer's size: a smaller picture
 // sits at the top-left corner on black, a larger one is cut.
 bool loadFullSizePicture(Engine& engine, std::string_view name, Image& layer);
+// The same for a series of pictures: `picture` and `buffers` stay with the caller from
+// one call to the next, so that pictures of one size allocate nothing after the first.
+bool loadFullSizePicture(Engine& engine, std::string_view name, Image& layer, Image& picture, PictureBuffers& buffers);
 // Copies the whole image to the visible area and refreshes it.
 void showImage(Engine& engine, const Image& image);
 // What the visible area shows now, into an 800x600 image.

@@ -11,6 +11,7 @@
 #include "graphics/EffectDefinition.h"
 #include "graphics/FrameClock.h"
 #include "graphics/MotionHelpers.h"
+#include "graphics/PictureDecoder.h"
 #include "graphics/PictureLoader.h"
 #include "platform/TextCodec.h"
 #include "script/Script.h"
@@ -91,10 +92,26 @@ namespace {
 constexpr int MaxEffectFrames = 50;
 constexpr uint32_t EffectFrameMs = 50;
 
-std::string frameName(const std::string& name, int number, const char* suffix) {
+// Rewrites the numbered part of `name` (everything after its first `stem` bytes) in place,
+// so that the names of a series reuse one string.
+void setFrameName(std::string& name, size_t stem, int number, const char* suffix) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "_%03d", number);
-    return name + digits + suffix;
+    name.resize(stem);
+    name += digits;
+    name += suffix;
+}
+
+// Room for the largest entry of the series, frames and masks, so that a later frame
+// larger than the first does not grow the buffer mid-series.
+void reserveForSeries(const ArchiveSet& archives, std::string& frame, size_t stem, PictureBuffers& buffers) {
+    int64_t largest = 0;
+    for (int n = 0; n < MaxEffectFrames; ++n)
+        for (const char* suffix : {"", "_m"}) {
+            setFrameName(frame, stem, n, suffix);
+            if (ArchiveHit hit = archives.findPicture(frame)) largest = std::max<int64_t>(largest, hit.entry().size);
+        }
+    buffers.bytes.reserve(size_t(std::min<int64_t>(largest, int64_t(MaxPictureBytes))));
 }
 
 }  // namespace
@@ -103,14 +120,22 @@ void commandEfxanim(Engine& e, const char* argument) {
     const std::string name = argumentName(argument);
     Image& mask = e.motion.frameMask;
     if (mask.width() != PictureWidth || mask.height() != PictureHeight) mask.resize(PictureWidth, PictureHeight);
+    // Everything a frame needs is sized before the first frame or by it, so the frames
+    // that follow allocate nothing.
+    std::string frame = name, maskName = name;
+    frame.reserve(name.size() + 8);
+    maskName.reserve(name.size() + 8);
+    Image picture;
+    PictureBuffers buffers;
+    reserveForSeries(e.archives, frame, name.size(), buffers);
     BlockingEffect effect(e);
     startFrameClock(e);
     for (int n = 0; n < MaxEffectFrames;) {
-        const std::string frame = frameName(name, n, "");
+        setFrameName(frame, name.size(), n, "");
         // The first missing frame is the series' normal end, not an error.
-        if (!pictureExists(e.archives, frame) || !loadFullSizePicture(e, frame, e.PreviousScreen)) break;
-        const std::string maskName = frameName(name, n, "_m");
-        if (pictureExists(e.archives, maskName)) loadFullSizePicture(e, maskName, mask);
+        if (!pictureExists(e.archives, frame) || !loadFullSizePicture(e, frame, e.PreviousScreen, picture, buffers)) break;
+        setFrameName(maskName, name.size(), n, "_m");
+        if (pictureExists(e.archives, maskName)) loadFullSizePicture(e, maskName, mask, picture, buffers);
         for (int y = 0; y < PictureHeight; ++y)
             maskBlendRow(e.ScreenBuffer.row(y), e.PreviousScreen.row(y), PictureWidth * 3 / 8, mask.row(y), e.WorkBuffer.row(y));
         showImage(e, e.WorkBuffer);

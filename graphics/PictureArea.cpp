@@ -13,17 +13,27 @@
 namespace orv {
 
 bool loadScenePicture(Engine& e, std::string_view name, Image& target) {
-    PictureResult result = loadPicture(e.archives, name, target);
-    const std::string shown = sjisToUtf8(name);
-    if (result.status == PictureStatus::NotFound) scriptWarning(e, "missing picture '" + shown + "'");
-    else if (result.status != PictureStatus::Loaded) scriptWarning(e, "picture '" + shown + "': " + result.fault);
+    PictureBuffers buffers;
+    return loadScenePicture(e, name, target, buffers);
+}
+
+bool loadScenePicture(Engine& e, std::string_view name, Image& target, PictureBuffers& buffers) {
+    PictureResult result = loadPicture(e.archives, name, target, buffers);
+    if (result.status == PictureStatus::NotFound) scriptWarning(e, "missing picture '" + sjisToUtf8(name) + "'");
+    else if (result.status != PictureStatus::Loaded) scriptWarning(e, "picture '" + sjisToUtf8(name) + "': " + result.fault);
     return static_cast<bool>(result);
 }
 
 bool loadFullSizePicture(Engine& e, std::string_view name, Image& layer) {
     Image picture;
-    if (!loadScenePicture(e, name, picture)) return false;
+    PictureBuffers buffers;
+    return loadFullSizePicture(e, name, layer, picture, buffers);
+}
+
+bool loadFullSizePicture(Engine& e, std::string_view name, Image& layer, Image& picture, PictureBuffers& buffers) {
+    if (!loadScenePicture(e, name, picture, buffers)) return false;
     if (picture.width() == layer.width() && picture.height() == layer.height()) {
+        // The layer's old pixels become the next picture's storage.
         std::swap(picture, layer);
     } else {
         // Every layer of the picture area keeps its 800x600 size, which the blends and

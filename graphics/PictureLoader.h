@@ -1,13 +1,17 @@
 // Fetching a picture by name: the JPEG archive first, then the packed-picture archives
 // newest first ("qv_gra3.kvt", "qv_gra2.kvt", "qv_gra.kvt"). No cache: every call reads
-// the archive again.
+// the archive again. A series of pictures (the frames of an effect) can keep the read
+// buffers between calls, so that once the first picture has sized them nothing is
+// allocated.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/ArchiveSet.h"
 #include "graphics/Image.h"
+#include "platform/Files.h"
 
 namespace orv {
 
@@ -33,7 +37,18 @@ struct PictureResult {
     explicit operator bool() const { return status == PictureStatus::Loaded || status == PictureStatus::Damaged; }
 };
 
+// What the loader reuses from one picture to the next: the entry's bytes, and the
+// archive it last read, kept open.
+struct PictureBuffers {
+    std::vector<uint8_t> bytes;
+    InputFile file;
+    const ArchiveIndex* openArchive = nullptr;
+};
+
 PictureResult loadPicture(const ArchiveSet& archives, std::string_view name, Image& target);
+// As above, reading through `buffers`. A target that already has the picture's size
+// keeps its pixel storage.
+PictureResult loadPicture(const ArchiveSet& archives, std::string_view name, Image& target, PictureBuffers& buffers);
 // True when the JPEG archive or any packed-picture archive holds the name (index only).
 bool pictureExists(const ArchiveSet& archives, std::string_view name);
 

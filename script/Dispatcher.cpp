@@ -66,8 +66,9 @@ int commandRec(Engine& e) {
     return GoOn;
 }
 
-// After a blocking effect (the transition of `gra `, an animation, a shake, a scroll, an
-// effect), a click during it ends the run. (A close request during it is answered after
+// After a blocking effect (the transition of `gra `, `spr` or `clrb`, an animation, a
+// shake, a scroll, an effect), a click during it ends the run and is spent, so that it
+// cannot cut the next effect short. (A close request during it is answered after
 // the command, as for every command.)
 int interruptCheck(Engine& e) {
     int result = e.loop.InterruptRequest == 1 ? EndRun : GoOn;
@@ -85,13 +86,13 @@ int dispatchCommand(Engine& e, int opcode, uint8_t* line) {
     case 3:
         if (!JumpToLabel(e, arg(4))) scriptWarning(e, "missing label '" + std::string(arg(4)) + "'");
         return GoOn;
-    case 4: commandClrb(e, arg(6)); return GoOn;
+    case 4: commandClrb(e, arg(6)); return interruptCheck(e);
     case 5: cancelSkipOnChoice(e, false); commandSelect(e); return EndRun;
     case 6: cancelSkipOnChoice(e, false); commandClickmap(e, arg(10)); return EndRun;
     case 7: return commandSwitch(e, line);
     case 8: return commandChain(e, line);
     case 9: commandWaitVoiceEnd(e); return EndRun;
-    case 10: commandSpr(e, arg(5)); return GoOn;
+    case 10: commandSpr(e, arg(5)); return interruptCheck(e);
     case 11: Assign(e, arg(6)); return GoOn;
     case 12: return commandIf(e, line);
     case 13: commandPtset(e, arg(7)); return GoOn;

@@ -268,9 +268,11 @@ TEST(MotionCloseAndControls, ACloseDuringAnEffectIsAskedAboutAfterIt) {
         const char* command;
     };
     for (const Row& row : {Row{"an uncut animation", "*anim WAVE,0,0,0"}, Row{"a shake", "*shake 0,20,50"},
-                           Row{"an effect", "*effect bolt"}}) {
+                           Row{"an effect", "*effect bolt"}, Row{"a scroll's pan", "*scroll CAPE,0,10,0"},
+                           Row{"a scroll's opening transition", "*scroll CAPE,0,10,9"}}) {
         SCOPED_TRACE(row.name);
-        MotionRun m(std::string("!S000=2\n") + row.command + "\n!V001=1\n=\n", {{"WAVE", keyFrames(8, 50)}}, {},
+        MotionRun m(std::string("!S000=2\n") + row.command + "\n!V001=1\n=\n", {{"WAVE", keyFrames(8, 50)}},
+                    {{"CAPE", solidImage(800, 700, 0x204060)}},
                     "120 close\n120 answer cancel\n", Scripts{{"effect", ":BOLT\nFGGG,300\n"}});
         while (m.engine.vars.V[1] == 0 && m.run.platform.tickMs() < 3000) m.run.passes(1);
         EXPECT_EQ(m.logged("message "), std::vector<std::string>{"message 確認: ゲームを終了しますか？"});

@@ -180,6 +180,21 @@ TEST(ScenePictureCommands, SprPresentsWithTheTransitionOfItsCharacterList) {
     }
 }
 
+// A click that cut a transition short is spent there; left pending it would cut the
+// next effect short before the player saw it.
+TEST(ScenePictureCommands, AClickDuringTheTransitionOfGraSprOrClrbIsSpent) {
+    for (const char* command : {"*gra Sg00 9", "*spr BA,9", "*clrb 9"}) {
+        SCOPED_TRACE(command);
+        SceneRun scene({{"BA", solidImage(200, 400, 0x3060C0)}},
+                       std::string(command) + "\n!V001=1\nおわり\n\\\n", "100 click 10 10\n");
+        Engine& e = scene.engine;
+        while (e.vars.V[1] == 0 && scene.run.platform.tickMs() < 3000) scene.run.passes(1);
+        EXPECT_EQ(scene.transitions(), std::vector<std::string>{"transition 9"});
+        EXPECT_EQ(e.loop.InterruptRequest, 0);
+        EXPECT_FALSE(e.loop.BusyEffect);
+    }
+}
+
 TEST(ScenePictureCommands, ClrbRemovesCharactersAndPresentsWithSixByDefault) {
     struct Case {
         const char* argument;

@@ -122,6 +122,35 @@ TEST_F(PictureLoading, CutShortPicturesLoadAndRejectedOnesSayWhatIsWrong) {
     EXPECT_EQ(untouched.width(), 1);
 }
 
+// One set of buffers read through a series that moves between archives and formats,
+// from a longer entry to a shorter or cut one: each picture must come out as a load of
+// its own gives it, nothing left over from the one before.
+TEST_F(PictureLoading, ReusedBuffersLoadEachPictureAsAFreshLoadDoes) {
+    Bytes cut = packedTwoPixels(9, 9);
+    cut.resize(cut.size() - 2);
+    writeArchive(archives.gra[0], "qv_gra.kvt", {{"ONE", packedTwoPixels(1, 2)}, {"CUT", cut}});
+    writeArchive(archives.gra[2], "qv_gra3.kvt", {{"THREE", packedTwoPixels(3, 4)}});
+    writeArchive(archives.gjp, "qv_gjp.kvt", {{"PHOTO", fixtures::makeJpeg(40, 8)}});
+    PictureBuffers buffers;
+    Image target;
+    for (const char* name : {"ONE", "PHOTO", "THREE", "CUT", "ONE", "NOPE", "PHOTO", "THREE"}) {
+        SCOPED_TRACE(name);
+        Image fresh;
+        const PictureResult expected = loadPicture(archives, name, fresh);
+        const PictureResult result = loadPicture(archives, name, target, buffers);
+        EXPECT_EQ(result.status, expected.status);
+        EXPECT_EQ(result.archivePath, expected.archivePath);
+        if (!expected) continue;
+        EXPECT_EQ(std::pair(target.width(), target.height()), std::pair(fresh.width(), fresh.height()));
+        EXPECT_EQ(imageBytes(target), imageBytes(fresh));
+    }
+    // A picture of the target's size decodes into the storage the target already has.
+    const uint8_t* storage = target.data();
+    ASSERT_TRUE(loadPicture(archives, "ONE", target, buffers));
+    EXPECT_EQ(target.data(), storage);
+    EXPECT_EQ(imageBytes(target), (Bytes{1, 1, 1, 2, 2, 2}));
+}
+
 TEST_F(PictureLoading, AnArchiveGoneSinceStartUpLoadsNothing) {
     writeArchive(archives.gra[0], "qv_gra.kvt", {{"BG01", packedTwoPixels(1, 1)}});
     fs::remove(folder / "qv_gra.kvt");
