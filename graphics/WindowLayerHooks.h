@@ -1,7 +1,8 @@
 // The layers other subsystems draw over the composed scene, and the few places where
 // the picture commands report to other screens. Each hook is called by the picture
-// presentation at its fixed point in the drawing order; until the subsystem that owns
-// a layer draws it, its hook leaves the screen buffer as it is.
+// presentation at its fixed point in the drawing order and defined by the subsystem that
+// owns the layer: the message window, the quick-button bar, the training panels, the
+// picture viewer and the credit roll.
 //
 // All hooks draw into the engine's ScreenBuffer (never the visible area) and are called
 // on the engine's thread, inside a presentation.
