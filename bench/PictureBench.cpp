@@ -58,6 +58,38 @@ Image photoLikeScene() {
     return image;
 }
 
+// Light through foliage as a camera sees it: smooth shapes of several sizes, hard edges
+// where one shape ends, and a sensor's grain on every pixel. A lossless format codes
+// the grain byte by byte; this one is shown for what it costs, with no goal.
+Image grainyPhoto() {
+    std::mt19937 random(42);
+    std::normal_distribution<double> grain(0, 1.0);
+    struct Blob {
+        double x, y, radius, r, g, b;
+    };
+    std::vector<Blob> blobs;
+    for (int i = 0; i < 160; ++i)
+        blobs.push_back({double(random() % Width), double(random() % Height), 20.0 + random() % 160,
+                         double(random() % 200), double(random() % 200), double(random() % 200)});
+    Image image(Width, Height);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            double r = 60 + 40 * std::sin(x / 70.0 + y / 110.0), g = 90 + 30 * std::cos(y / 50.0), b = 70;
+            for (const Blob& blob : blobs) {
+                double d = std::hypot(x - blob.x, y - blob.y);
+                if (d < blob.radius) {
+                    double shade = 1 - 0.5 * d / blob.radius;
+                    r = blob.r * shade, g = blob.g * shade, b = blob.b * shade;
+                }
+            }
+            uint8_t* p = image.row(y) + x * 3;
+            p[0] = uint8_t(std::clamp(int(b + grain(random)), 0, 255));
+            p[1] = uint8_t(std::clamp(int(g + grain(random)), 0, 255));
+            p[2] = uint8_t(std::clamp(int(r + grain(random)), 0, 255));
+        }
+    return image;
+}
+
 std::vector<uint8_t> jpegOf(const Image& image, int quality) { return tool::encodeJpeg(image.view(), quality); }
 
 // One picture in both encodings, with what each packed stage reads.

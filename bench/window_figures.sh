@@ -63,10 +63,13 @@ demo_figures() { # label
   eval "$(xdotool getwindowgeometry --shell "$window")"
   local px=$X py=$((Y + 24))
   click() { xdotool mousemove $((px + $1)) $((py + $2)) click 1; sleep 0.5; }
-  # The title, its start button, then the first page typed out and waiting.
+  # The title, its start button, the hero's name kept with ＯＫ, then the first page
+  # typed out and waiting.
   sleep 3
   xdotool mousemove $((px + 560)) $((py + 396)); sleep 0.5
   click 560 396
+  sleep 1
+  click 276 157
   sleep 6
   xwd -root -silent >"$work/$label-waiting.xwd"
   local before after

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string_view>
 
+#include "modes/battle/Battle.h"
+#include "tools/LiveVariables.h"
 #include "sound/Channels.h"
 
 namespace orv::tool {
@@ -68,6 +70,8 @@ void addChoice(HashInput& in, const Engine& e) {
     in.add(loop.TextWait);
     in.add(loop.WaitTicks);
     in.add(loop.SleepPasses);
+    // The options of a choice no longer open steer nothing.
+    if (loop.SelectActive == 0 && loop.ConfirmKind == 0) return;
     const ChoiceState& c = e.choices;
     in.add(c.OptionCount);
     for (int i = 0; i <= c.OptionCount && i <= MaxOptions; ++i) {
@@ -95,6 +99,9 @@ EngineSnapshot takeSnapshot(Engine& e) {
     s.progress = e.progress;
     s.training = e.training;
     s.training.pictures = {};  // read once at start-up; every worker has them
+    s.battleRunning = e.battle.running;
+    s.battle = e.battle.state;
+    s.battleSaveRule = e.battle.saveRuleBefore;
     s.scene = e.scene;
     s.motion = e.motion;
     s.HoldPresent = e.HoldPresent;
@@ -120,6 +127,11 @@ void restoreSnapshot(Engine& e, const EngineSnapshot& s) {
     TrainingPictures pictures = std::move(e.training.pictures);
     e.training = s.training;
     e.training.pictures = std::move(pictures);
+    e.battle.running = s.battleRunning;
+    e.battle.state = s.battle;
+    e.battle.saveRuleBefore = s.battleSaveRule;
+    if (e.battle.running) loadBattlePictures(e);
+    else freeBattlePictures(e);
     e.scene = s.scene;
     e.motion = s.motion;
     e.HoldPresent = s.HoldPresent;
@@ -132,10 +144,10 @@ void restoreSnapshot(Engine& e, const EngineSnapshot& s) {
     e.OpenDialog = nullptr;
 }
 
-uint64_t stateHash(const Engine& e) {
+uint64_t stateHash(const Engine& e, const VariableMask* mask) {
     HashInput in;
     addScript(in, e.script);
-    addVariables(in, e.vars);
+    addVariables(in, mask ? maskedVariables(e.vars, *mask) : e.vars);
     addChoice(in, e);
     in.text(e.scene.CurrentBackgroundName);
     in.text(e.scene.CurrentSpriteSpec);

@@ -29,6 +29,10 @@ struct EngineSnapshot {
     QuickBarState quickBar;
     GlobalProgress progress;
     TrainingState training;
+    // A battle waiting for the player's cards; its pictures are read again on a restore.
+    bool battleRunning = false;
+    BattleState battle;
+    int32_t battleSaveRule = 0;
     SceneState scene;
     MotionState motion;
     bool HoldPresent = false;
@@ -45,7 +49,8 @@ void restoreSnapshot(Engine& engine, const EngineSnapshot& snapshot);
 // the call stack, the variable banks, the open choice and the scene. What only records
 // the way here (the backlog, the read marks, the page on screen, the choice record while
 // it is not replayed, the random generator) is left out, so that paths that meet again
-// count as one.
-uint64_t stateHash(const Engine& engine);
+// count as one. With a mask, only the variables it keeps count.
+struct VariableMask;
+uint64_t stateHash(const Engine& engine, const VariableMask* mask = nullptr);
 
 }  // namespace orv::tool

@@ -124,6 +124,7 @@ DecisionKindRegistration list({"choice", listOpen, listOptions, takeListOption, 
 DecisionKindRegistration map({"click map", mapOpen, mapOptions, takeHotspot, 1});
 DecisionKindRegistration tree({"selection tree", treeOpen, treeOptions, takeTreeLeaf, 1});
 DecisionKindRegistration training(trainingDecision());
+DecisionKindRegistration battle(battleDecision());
 
 }  // namespace
 

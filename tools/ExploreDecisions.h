@@ -24,6 +24,10 @@ struct DecisionKind {
     void (*take)(Engine& engine, int index);
     // Registered kinds are asked in order of `order`, the first open one wins.
     int order = 0;
+    // A screen met again and again in a row (the days of a week) is decided once: the
+    // option taken at the first is taken at each that follows, until a decision of
+    // another kind. Otherwise every day's options multiply with the days before.
+    bool samePickInARow = false;
 };
 
 struct DecisionKindRegistration {
@@ -34,6 +38,7 @@ const std::vector<DecisionKind>& decisionKinds();
 
 // The kinds of the game modes, each in its own file.
 DecisionKind trainingDecision();  // ExploreTraining.cpp
+DecisionKind battleDecision();    // ExploreBattle.cpp
 // The open decision, or null when the game does not wait for one.
 const DecisionKind* openDecision(Engine& engine);
 

@@ -2,6 +2,7 @@
 // button. Every combination is 3^5 of them, too many to follow each; the explorer takes a
 // sample that still picks every option once: the three picks of the same row for every
 // character, and each other option of each character with the first row for the rest.
+// A week of training screens keeps the sample taken on its first day.
 #include <array>
 #include <string>
 #include <vector>
@@ -69,6 +70,6 @@ void takePicks(Engine& e, int index) {
 
 }  // namespace
 
-DecisionKind trainingDecision() { return {"training", trainingOpen, trainingOptions, takePicks, 1}; }
+DecisionKind trainingDecision() { return {"training", trainingOpen, trainingOptions, takePicks, 1, true}; }
 
 }  // namespace orv::tool

@@ -25,13 +25,18 @@
 #include "engine/Input.h"
 #include "engine/MainLoop.h"
 #include "engine/Startup.h"
+#include "platform/DialogModel.h"
 #include "platform/TextCodec.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "screens/recollection/RecollectionScreen.h"
+#include "screens/viewer/Viewer.h"
+#include "screens/viewer/ViewerState.h"
 #include "script/Jumps.h"
 #include "script/Script.h"
 #include "tools/EngineSnapshot.h"
 #include "tools/ExploreDecisions.h"
 #include "tools/ExploreGameCopy.h"
+#include "tools/LiveVariables.h"
 #include "tools/RouteCoverage.h"
 #include "tools/ToolCommand.h"
 
@@ -66,6 +71,17 @@ public:
         }
         return HeadlessPlatform::messageBox(text, caption, icon, buttons);
     }
+    // A dialog with no way out but its ＯＫ (the name entry) is accepted as it stands, with
+    // the names it offers; any other is closed as a player who wants nothing of it would.
+    bool runModalDialog(DialogModel& model) override {
+        if (model.closeCaption().empty())
+            for (const DialogPage& page : model.pages())
+                for (const DialogControl& control : page.controls)
+                    if (control.kind == DialogControl::Kind::Button && control.caption == "ＯＫ" && !model.closed())
+                        model.press(control.name);
+        if (!model.closed()) model.close();
+        return true;
+    }
 };
 
 std::string textOf(std::string text) {
@@ -94,6 +110,7 @@ std::string place(const Engine& e) {
 struct PathMemory {
     std::string currentScript;
     std::vector<std::string> labelsInScript;
+    int pickInARow = -1;  // the option a run of screens of the same kind keeps taking
 };
 
 struct Outcome {
@@ -108,6 +125,7 @@ struct Worker : EngineObserver, EntryReadListener {
     ExplorerPlatform platform;
     std::unique_ptr<Engine> engine;
     const std::set<std::string>* titleScripts = nullptr;  // null until the title is known
+    const LiveVariables* live = nullptr;                  // null until then too
 
     // Over the worker's life.
     std::set<std::pair<std::string, int>> entriesRead;
@@ -123,6 +141,7 @@ struct Worker : EngineObserver, EntryReadListener {
     uint32_t lastProgressMs = 0;
     std::set<std::pair<std::string, int32_t>> linesRead;  // a line read again is no progress
     int linesThisPass = 0;
+    int pickInARow = -1;
 
     explicit Worker(const std::string& configDir) {
         setEntryReadListener(this);
@@ -189,6 +208,7 @@ struct Worker : EngineObserver, EntryReadListener {
         linesRead.clear();
         currentScript = memory.currentScript.empty() ? engine->script.LoadedScriptName : memory.currentScript;
         labelsInScript = memory.labelsInScript;
+        pickInARow = memory.pickInARow;
         lastProgressMs = platform.tickMs();
         platform.quitAsked = false;
     }
@@ -254,9 +274,43 @@ std::string describeStall(const Engine& e) {
     return "waits for ever at " + place(e);
 }
 
+void clickAt(Engine& e, int x, int y) {
+    PBMouseMove(e, x, y);
+    PBMouseDown(e, MouseButton::Left, x, y);
+    PBMouseUp(e, MouseButton::Left, x, y);
+}
+
 void clickPage(Engine& e) {
     PBMouseDown(e, MouseButton::Left, PageClickX, PageClickY);
     PBMouseUp(e, MouseButton::Left, PageClickX, PageClickY);
+}
+
+// The picture viewer and the recollection screen branch no story: what they show comes
+// from what earlier plays unlocked. The explorer looks in and leaves at once, by the
+// view's EXIT or the screen's close button, back to the script that opened them.
+bool leaveExtraScreen(Engine& e) {
+    if (e.loop.EngineMode == ModeViewer) {
+        for (int y = 1; y < PictureHeight; y += 3)
+            for (int x = 1; x < PictureWidth; x += 3)
+                if (viewerHitTest(e, x, y) == ViewItemExit) {
+                    clickAt(e, x, y);
+                    return true;
+                }
+        return false;
+    }
+    if (e.loop.EngineMode == ModeRecollection) {
+        const recollection::ButtonArea& close = recollection::Buttons[0];
+        clickAt(e, close.x + close.width / 2, close.y + close.height / 2);
+        return true;
+    }
+    return false;
+}
+
+uint64_t decisionHash(Worker& w) {
+    std::optional<VariableMask> mask;
+    if (w.live) mask = w.live->at(*w.engine);
+    const uint64_t hash = stateHash(*w.engine, mask ? &*mask : nullptr);
+    return hash == StartNode ? 1 : hash;
 }
 
 // Plays on from where the engine is until the next decision, an ending or a dead end.
@@ -279,13 +333,18 @@ Outcome playStretch(Worker& w) {
         if (e.loop.WindowClosed) return finish(Target::Ending, ending(w, out, "the window closes", w.currentScript, w.labelsInScript));
         if (!e.loop.BusyEffect && !e.OpenDialog) {
             if (const DecisionKind* kind = openDecision(e)) {
+                if (kind->samePickInARow && w.pickInARow >= 0) {
+                    kind->take(e, w.pickInARow);
+                    runPass(e);
+                    continue;
+                }
+                if (!kind->samePickInARow) w.pickInARow = -1;
                 DecisionNode node{kind->name, sjisToUtf8(e.script.LoadedScriptName), lineNumber(e.script, e.script.LineStart),
                                   kind->options(e)};
                 if (node.options.empty())
                     return finish(Target::DeadEnd, "a " + node.kind + " with nothing to pick at " + place(e));
                 out.to.kind = Target::Decision;
-                out.to.decision = stateHash(e);
-                if (out.to.decision == StartNode) out.to.decision = 1;
+                out.to.decision = decisionHash(w);
                 out.decision = std::move(node);
                 out.errors = w.errors;
                 return out;
@@ -296,7 +355,7 @@ Outcome playStretch(Worker& w) {
         if (now - w.lastProgressMs > StallMs) return finish(Target::DeadEnd, describeStall(e));
         if (now - startMs > StretchLimitMs)
             return finish(Target::DeadEnd, "plays on for hours without a decision or an ending, last at " + place(e));
-        if (!e.loop.BusyEffect && !e.OpenDialog) clickPage(e);
+        if (!e.loop.BusyEffect && !e.OpenDialog && !leaveExtraScreen(e)) clickPage(e);
         w.linesThisPass = 0;
         runPass(e);
         if (w.linesThisPass >= EndlessRunLines) return finish(Target::DeadEnd, "runs round a loop that never waits at " + place(e));
@@ -358,7 +417,7 @@ struct Exploration {
         }
         lock.unlock();
         auto snapshot = std::make_shared<const EngineSnapshot>(takeSnapshot(*w.engine));
-        auto memory = std::make_shared<const PathMemory>(PathMemory{w.currentScript, w.labelsInScript});
+        auto memory = std::make_shared<const PathMemory>(PathMemory{w.currentScript, w.labelsInScript, w.pickInARow});
         lock.lock();
         const auto& captions = out.decision->options;
         // Pushed last to first, so the first option is taken first.
@@ -386,7 +445,12 @@ struct Exploration {
             try {
                 restoreSnapshot(*w.engine, *start.at);
                 w.startStretch(*start.memory);
-                if (const DecisionKind* kind = openDecision(*w.engine)) kind->take(*w.engine, start.option);
+                if (const DecisionKind* kind = openDecision(*w.engine)) {
+                    w.pickInARow = kind->samePickInARow ? start.option : -1;
+                    kind->take(*w.engine, start.option);
+                    // A decision that plays on by itself (a battle) is progress.
+                    w.lastProgressMs = w.platform.tickMs();
+                }
                 Outcome out = playStretch(w);
                 record(w, start, out);
             } catch (...) {
@@ -431,13 +495,17 @@ ExploreResult exploreGame(const ExploreOptions& options) {
         Outcome out = playStretch(*first);
         run.titleScripts = {TitleReturnScript};
         if (out.to.kind == Target::Decision) run.titleScripts.insert(upperAscii(first->engine->script.LoadedScriptName));
+        const LiveVariables live(first->engine->archives, run.titleScripts);
+        first->live = &live;
         if (options.fromScript.empty()) {
             first->titleScripts = &run.titleScripts;
+            if (out.to.kind == Target::Decision) out.to.decision = decisionHash(*first);
             run.record(*first, {nullptr, StartNode, -1, "", nullptr}, out);
         } else {
             first.reset();  // its read listener goes before the next one's comes
             first = std::make_unique<Worker>(copy.configDir);
             first->titleScripts = &run.titleScripts;
+            first->live = &live;
             startFrom(*first->engine, options);
             first->startStretch();
             Outcome from = playStretch(*first);
@@ -451,6 +519,7 @@ ExploreResult exploreGame(const ExploreOptions& options) {
                 try {
                     workers[i] = std::make_unique<Worker>(copy.configDir);
                     workers[i]->titleScripts = &run.titleScripts;
+                    workers[i]->live = &live;
                 } catch (...) {
                     std::lock_guard lock(run.mutex);
                     if (!run.failure) run.failure = std::current_exception();
