@@ -125,4 +125,10 @@ bool openEntry(const ArchiveHit& hit, InputFile& file) {
     return false;
 }
 
+bool seekEntry(const ArchiveHit& hit, InputFile& file) {
+    if (!hit || !file.isOpen() || !file.seek(hit.entry().offset)) return false;
+    if (entryReadListener) entryReadListener->entryRead(hit);
+    return true;
+}
+
 }  // namespace orv

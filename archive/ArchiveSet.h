@@ -71,5 +71,8 @@ void setEntryReadListener(EntryReadListener* listener);
 std::optional<std::vector<uint8_t>> readEntry(const ArchiveHit& hit);
 // The archive opened and positioned at the entry's offset, for streaming readers.
 bool openEntry(const ArchiveHit& hit, InputFile& file);
+// `file`, already open on the entry's archive, positioned at the entry's offset: for a
+// reader that keeps one archive open across entries. Told to the listener as a read.
+bool seekEntry(const ArchiveHit& hit, InputFile& file);
 
 }  // namespace orv

@@ -13,7 +13,7 @@ namespace {
 // The archive positioned at the entry: the file already open is kept when the entry
 // lies in the same archive.
 bool positionAt(const ArchiveHit& hit, PictureBuffers& buffers) {
-    if (buffers.openArchive == hit.archive && buffers.file.isOpen() && buffers.file.seek(hit.entry().offset)) return true;
+    if (buffers.openArchive == hit.archive && seekEntry(hit, buffers.file)) return true;
     buffers.openArchive = nullptr;
     if (!openEntry(hit, buffers.file)) return false;
     buffers.openArchive = hit.archive;
