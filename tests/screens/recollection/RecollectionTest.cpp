@@ -110,6 +110,22 @@ TEST(Recollection, ScenesDraggedIntoASlotAreKeptAndPlayedInTurn) {
     EXPECT_EQ(e.vars.V[1], 1);
 }
 
+// Wherever in its cell the scene is grabbed, letting go with the pointer over the slot
+// list puts it there; a scene let go outside the list is forgotten.
+TEST(Recollection, AGrabAnywhereInTheCellDropsWhereThePointerIs) {
+    struct Case {
+        int grabX, dropX, dropY;
+        int32_t stored;
+    };
+    for (const Case& c : {Case{30, 515, 80, 2}, Case{140, 515, 80, 2}, Case{140, 700, 300, 2}, Case{30, 440, 80, 0},
+                          Case{140, 300, 300, 0}}) {
+        RecollectionRun run;
+        run.drag(c.grabX, 155, c.dropX, c.dropY);
+        EXPECT_EQ(run.slot0().entries[0], c.stored) << c.grabX << " to " << c.dropX << "," << c.dropY;
+        EXPECT_EQ(run.slot0().entries[1], 0);
+    }
+}
+
 TEST(Recollection, ADoubleClickPlaysOneSceneAndReturns) {
     RecollectionRun run;
     Engine& e = run.e();
