@@ -116,6 +116,9 @@ std::string slotName(Engine& e) {
 void drawSlotPanel(Engine& e) {
     RecollectionState& r = e.recollection;
     r.panel.copyFrom(r.screen, {476, 41, 313, 414}, 0, 0);
+    // The name's area reaches left of the panel: without its own restore a shorter name
+    // would leave the longer one's first letters behind.
+    e.ScreenBuffer.copyFrom(r.screen, SlotNameArea, SlotNameArea.x, SlotNameArea.y);
     e.ScreenBuffer.copyFrom(r.screen, {470, 467, 330, 64}, 470, 467);
     lightFromLit(e, e.ScreenBuffer, 470 + 66 * (r.Slot % 5), 467 + 32 * (r.Slot / 5), 66, 32);
     const RecordSlot& slot = currentSlot(e);
@@ -126,7 +129,7 @@ void drawSlotPanel(Engine& e) {
     e.ScreenBuffer.copyFrom(r.panel, {0, 0, r.panel.width(), r.panel.height()}, 476, 41);
     // The name goes over the panel, which would hide it otherwise.
     const std::string name = slotName(e);
-    drawText(e.ScreenBuffer, 428, 108, faceStyle(22), White, sjisToUtf8(name));
+    drawText(e.ScreenBuffer, SlotNameX, SlotNameY, faceStyle(22), White, sjisToUtf8(name));
 }
 
 void redrawScreen(Engine& e) {

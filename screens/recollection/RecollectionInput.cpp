@@ -212,7 +212,11 @@ void recollectionMouseUp(Engine& e, int x, int y) {
     if (!r.open || r.Dragging == 0) return;
     // A press and release in one place is a click: it starts a double click, never a move.
     if (x != r.dragDownX || y != r.dragDownY) {
-        const int target = slotEntryAt(x - r.dragOffsetX + 50, y - r.dragOffsetY + 10);
+        // The label's point decides where in the list it lands; a label grabbed far to its
+        // right can leave that point short of the list while the pointer is well inside
+        // it, and the player then means the place under the pointer.
+        int target = slotEntryAt(x - r.dragOffsetX + 50, y - r.dragOffsetY + 10);
+        if (target < 0) target = slotEntryAt(x, y);
         const int from = r.Dragging >= HoverSlotEntry ? r.Dragging - HoverSlotEntry : -1;
         Playlist30 list{};
         RecordSlot& slot = currentSlot(e);

@@ -26,6 +26,8 @@ inline constexpr ButtonArea Buttons[] = {{ButtonClose, 626, 0, 172, 34},
                                   {ButtonPlay, 707, 531, 80, 69},
                                   {ButtonClear, 550, 531, 80, 69},
                                   {ButtonName, 473, 531, 80, 69}};
+inline constexpr int SlotNameX = 428, SlotNameY = 108;
+inline constexpr Rect SlotNameArea{420, 100, 360, 40};
 inline constexpr int StripX = 520, StripY = 402, StripLabelHeight = 46;
 inline constexpr uint32_t White = 0xFFFFFF, Black = 0x000000, Lime = 0x00FF00, Blue = 0xFF0000;
 

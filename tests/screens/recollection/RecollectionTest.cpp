@@ -4,7 +4,10 @@
 #include "persistence/GlobalData.h"
 #include "persistence/Persistence.h"
 #include "platform/Files.h"
+#include "platform/TextCodec.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "screens/Screens.h"
+#include "screens/recollection/RecollectionScreen.h"
 #include "script/ChoiceFixture.h"
 
 namespace orv::test {
@@ -46,6 +49,13 @@ struct RecollectionRun {
         PBMouseMove(e(), toX, toY);
         PBMouseUp(e(), MouseButton::Left, toX, toY);
         run.passes(10);  // past the double-click window
+    }
+    // Names the current slot in the dialog its button opens, as a player types it.
+    void nameSlot(const std::string& name) {
+        const std::string now = std::to_string(e().platform.tickMs());
+        const std::string input = now + " dialog set Edit1 " + name + "\n" + now + " dialog press BitBtn1\n";
+        static_cast<HeadlessPlatform&>(e().platform).setInput(*parseInputScript(input, nullptr));
+        click(500, 560);
     }
     const RecordSlot& slot0() { return e().progress.RecordSlots[0]; }
     ChoiceGame game;
@@ -100,6 +110,22 @@ TEST(Recollection, ScenesDraggedIntoASlotAreKeptAndPlayedInTurn) {
     EXPECT_EQ(e.vars.V[1], 1);
 }
 
+// Wherever in its cell the scene is grabbed, letting go with the pointer over the slot
+// list puts it there; a scene let go outside the list is forgotten.
+TEST(Recollection, AGrabAnywhereInTheCellDropsWhereThePointerIs) {
+    struct Case {
+        int grabX, dropX, dropY;
+        int32_t stored;
+    };
+    for (const Case& c : {Case{30, 515, 80, 2}, Case{140, 515, 80, 2}, Case{140, 700, 300, 2}, Case{30, 440, 80, 0},
+                          Case{140, 300, 300, 0}}) {
+        RecollectionRun run;
+        run.drag(c.grabX, 155, c.dropX, c.dropY);
+        EXPECT_EQ(run.slot0().entries[0], c.stored) << c.grabX << " to " << c.dropX << "," << c.dropY;
+        EXPECT_EQ(run.slot0().entries[1], 0);
+    }
+}
+
 TEST(Recollection, ADoubleClickPlaysOneSceneAndReturns) {
     RecollectionRun run;
     Engine& e = run.e();
@@ -141,6 +167,19 @@ TEST(Recollection, ClearAndSlotTabs) {
     run.click(580, 560);  // clear
     EXPECT_EQ(e.progress.RecordSlots[1].entries[0], 0);
     EXPECT_EQ(e.progress.RecordSlots[0].entries[0], 2);
+}
+
+// The name's area is restored before each name is drawn: what shows is the screen's own
+// picture with the new name alone, in the buffer and in the window.
+TEST(Recollection, AShorterSlotNameLeavesNothingOfTheLongerOne) {
+    RecollectionRun run;
+    Engine& e = run.e();
+    for (const char* name : {"とても長い名前の記録です", "ゆう"}) run.nameSlot(name);
+    ASSERT_EQ(std::string(run.slot0().name.data()), utf8ToSjis("ゆう"));
+    Image expected = solidImage(800, 600, 0x303030);
+    drawText(expected, 428, 108, recollection::faceStyle(22), recollection::White, "ゆう");
+    EXPECT_TRUE(sameRect(e.ScreenBuffer.view(), 420, 100, 360, 40, expected.view(), 420, 100));
+    EXPECT_TRUE(sameRect(e.platform.pictureArea(), 420, 100, 360, 40, expected.view(), 420, 100));
 }
 
 }  // namespace
