@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -61,6 +62,15 @@ struct DialogControl {
     };
     Pixels picture;
 };
+
+// A control of `kind` with its name and caption; the rest as a new control has it.
+inline DialogControl dialogControl(DialogControl::Kind kind, std::string name, std::string caption = {}) {
+    DialogControl c;
+    c.kind = kind;
+    c.name = std::move(name);
+    c.caption = std::move(caption);
+    return c;
+}
 
 struct DialogPage {
     std::string caption;  // UTF-8

@@ -21,14 +21,6 @@ constexpr size_t FieldLimitBytes = 64;
 bool leadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool trailByte(uint8_t c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
-DialogControl control(Kind kind, std::string name, std::string caption = {}) {
-    DialogControl c;
-    c.kind = kind;
-    c.name = std::move(name);
-    c.caption = std::move(caption);
-    return c;
-}
-
 }  // namespace
 
 bool acceptableName(std::string_view sjis) {
@@ -47,26 +39,26 @@ NameEntryDialog::NameEntryDialog(Engine& e)
 
 std::vector<DialogPage> NameEntryDialog::pages() const {
     DialogPage page;
-    page.controls.push_back(control(Kind::Label, "StaticText1", "主人公の名前を入力してください。"));
-    page.controls.push_back(control(Kind::Label, "StaticText2", "（全角４文字以内）"));
-    page.controls.push_back(control(Kind::Label, "Label1", "名前"));
-    DialogControl first = control(Kind::TextEdit, "Edit1");
+    page.controls.push_back(dialogControl(Kind::Label, "StaticText1", "主人公の名前を入力してください。"));
+    page.controls.push_back(dialogControl(Kind::Label, "StaticText2", "（全角４文字以内）"));
+    page.controls.push_back(dialogControl(Kind::Label, "Label1", "名前"));
+    DialogControl first = dialogControl(Kind::TextEdit, "Edit1");
     first.text = first_;
     first.maximum = FieldTypingBytes;
     first.sameLine = true;
     page.controls.push_back(std::move(first));
     // The second name keeps its field for the names' pair, but the player never sees it.
-    DialogControl secondLabel = control(Kind::Label, "Label2", "名");
+    DialogControl secondLabel = dialogControl(Kind::Label, "Label2", "名");
     secondLabel.visible = false;
     page.controls.push_back(std::move(secondLabel));
-    DialogControl second = control(Kind::TextEdit, "Edit2");
+    DialogControl second = dialogControl(Kind::TextEdit, "Edit2");
     second.text = second_;
     second.maximum = FieldTypingBytes;
     second.visible = false;
     second.sameLine = true;
     page.controls.push_back(std::move(second));
-    page.controls.push_back(control(Kind::Button, "Button1", "ＯＫ"));
-    DialogControl defaults = control(Kind::Button, "Button2", "デフォルト");
+    page.controls.push_back(dialogControl(Kind::Button, "Button1", "ＯＫ"));
+    DialogControl defaults = dialogControl(Kind::Button, "Button2", "デフォルト");
     defaults.sameLine = true;
     page.controls.push_back(std::move(defaults));
     return {std::move(page)};

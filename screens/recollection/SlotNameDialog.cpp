@@ -8,27 +8,19 @@ namespace {
 
 constexpr int NameByteLimit = 30;
 
-DialogControl control(DialogControl::Kind kind, std::string name, std::string caption) {
-    DialogControl c;
-    c.kind = kind;
-    c.name = std::move(name);
-    c.caption = std::move(caption);
-    return c;
-}
-
 }  // namespace
 
 SlotNameDialog::SlotNameDialog(const std::string& name) : remembered_(sjisToUtf8(name)), text_(remembered_) {}
 
 std::vector<DialogPage> SlotNameDialog::pages() const {
     DialogPage page;
-    page.controls.push_back(control(DialogControl::Kind::Label, "Label1", "回想スロットに名前を付けます（全角１５文字まで）"));
-    DialogControl edit = control(DialogControl::Kind::TextEdit, "Edit1", "");
+    page.controls.push_back(dialogControl(DialogControl::Kind::Label, "Label1", "回想スロットに名前を付けます（全角１５文字まで）"));
+    DialogControl edit = dialogControl(DialogControl::Kind::TextEdit, "Edit1", "");
     edit.text = text_;
     edit.maximum = 36;
     page.controls.push_back(std::move(edit));
-    page.controls.push_back(control(DialogControl::Kind::Button, "BitBtn1", "OK"));
-    DialogControl cancel = control(DialogControl::Kind::Button, "BitBtn2", "キャンセル");
+    page.controls.push_back(dialogControl(DialogControl::Kind::Button, "BitBtn1", "OK"));
+    DialogControl cancel = dialogControl(DialogControl::Kind::Button, "BitBtn2", "キャンセル");
     cancel.sameLine = true;
     page.controls.push_back(std::move(cancel));
     return {page};

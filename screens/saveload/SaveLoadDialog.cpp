@@ -24,14 +24,6 @@ SlotRow readSlotRow(int slot) {
     return slotRowFromFile(slot, head ? std::span<const uint8_t>(*head) : std::span<const uint8_t>(), size);
 }
 
-DialogControl control(Kind kind, std::string name, std::string caption = {}) {
-    DialogControl c;
-    c.kind = kind;
-    c.name = std::move(name);
-    c.caption = std::move(caption);
-    return c;
-}
-
 }  // namespace
 
 SaveLoadDialog::SaveLoadDialog(Engine& e, SaveLoadMode mode) : e_(e), mode_(mode) {
@@ -49,9 +41,9 @@ std::string SaveLoadDialog::title() const { return mode_ == SaveLoadMode::Save ?
 
 std::vector<DialogPage> SaveLoadDialog::pages() const {
     DialogPage page;
-    page.controls.push_back(control(Kind::Label, "Label1", title()));
+    page.controls.push_back(dialogControl(Kind::Label, "Label1", title()));
 
-    DialogControl list = control(Kind::List, "List1");
+    DialogControl list = dialogControl(Kind::List, "List1");
     list.columns = {{"スロット", 0}, {"更新日時", 120}, {"詳細", 150}, {"ユーザーコメント", 120}};
     for (const SlotRow& row : rows_) {
         std::vector<std::string> cells;
@@ -64,7 +56,7 @@ std::vector<DialogPage> SaveLoadDialog::pages() const {
     list.visibleRows = VisibleRows;
     page.controls.push_back(std::move(list));
 
-    DialogControl picture = control(Kind::Picture, "Picture1");
+    DialogControl picture = dialogControl(Kind::Picture, "Picture1");
     picture.picture = thumbnail_;
     picture.picture.width = ThumbnailWidth;
     picture.picture.height = ThumbnailHeight;
@@ -73,19 +65,19 @@ std::vector<DialogPage> SaveLoadDialog::pages() const {
 
     const SlotRow* slot = selectedSlot();
     const bool used = slot && slot->state == SlotRow::State::Used;
-    DialogControl edit = control(Kind::TextEdit, "Edit1");
+    DialogControl edit = dialogControl(Kind::TextEdit, "Edit1");
     edit.text = comment_;
     edit.maximum = SlotCommentLimit;
     page.controls.push_back(std::move(edit));
 
-    DialogControl act = control(Kind::Button, "Button1", title());
+    DialogControl act = dialogControl(Kind::Button, "Button1", title());
     act.enabled = slot != nullptr;
     page.controls.push_back(std::move(act));
-    DialogControl remove = control(Kind::Button, "Button2", "削除");
+    DialogControl remove = dialogControl(Kind::Button, "Button2", "削除");
     remove.enabled = slot && slot->used();
     remove.sameLine = true;
     page.controls.push_back(std::move(remove));
-    DialogControl store = control(Kind::Button, "Button3", "コメント登録(最大全角15文字)");
+    DialogControl store = dialogControl(Kind::Button, "Button3", "コメント登録(最大全角15文字)");
     store.enabled = used;
     store.sameLine = true;
     page.controls.push_back(std::move(store));

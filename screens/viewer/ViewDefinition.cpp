@@ -7,19 +7,13 @@
 #include <algorithm>
 #include <climits>
 
+#include "graphics/Composition.h"
+
 namespace orv {
 
 // --- Lines, keys and fields -----------------------------------------------------------
 
-std::string upperDefinitionLine(std::string_view line) {
-    std::string upper(line);
-    for (size_t i = 0; i < upper.size(); ++i) {
-        const uint8_t c = uint8_t(upper[i]);
-        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ++i;
-        else if (c >= 'a' && c <= 'z') upper[i] = char(c - 'a' + 'A');
-    }
-    return upper;
-}
+std::string upperDefinitionLine(std::string_view line) { return upperSjis(line); }
 
 namespace {
 
