@@ -102,14 +102,10 @@ EffectRun effectRunOf(uint16_t word) {
 }
 
 void interpolateEffectRun(int16_t from, int16_t to, int length, int16_t* out) {
-    // Both operands are exact in single precision, so the float division gives the
-    // exact quotient rounded once; every later addition rounds to single precision too.
-    const float step = static_cast<float>(to - from) / static_cast<float>(length);
-    float x = static_cast<float>(from);
-    for (int k = 0; k < length; ++k) {
-        x = x + step;
-        out[k] = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(x)));
-    }
+    forEachEffectRunSample(from, to, length, [&](int16_t sample) {
+        *out++ = sample;
+        return true;
+    });
 }
 
 int16_t applyMusicByte(int16_t value, uint8_t code, uint8_t scale) {

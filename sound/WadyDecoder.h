@@ -66,9 +66,24 @@ struct EffectRun {
 // The run a two-byte effect code (b0 even) stands for; `word` = b0 + 256 * b1.
 EffectRun effectRunOf(uint16_t word);
 
-// Writes the `length` samples of a run from `from` to `to` in single precision, exactly
-// as played: the emitted samples depend on the float rounding, so the encoder uses this
-// very routine to know what the listener will hear.
+// Hands the `length` samples of a run from `from` to `to`, in single precision exactly
+// as played, to `take` one by one for as long as it returns true; true when every one
+// was taken. The samples depend on the float rounding, so the encoder uses this very
+// routine to know what the listener will hear.
+template <typename Take>
+bool forEachEffectRunSample(int16_t from, int16_t to, int length, Take take) {
+    // Both operands are exact in single precision, so the float division gives the
+    // exact quotient rounded once; every later addition rounds to single precision too.
+    const float step = static_cast<float>(to - from) / static_cast<float>(length);
+    float x = static_cast<float>(from);
+    for (int k = 0; k < length; ++k) {
+        x = x + step;
+        if (!take(static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(x))))) return false;
+    }
+    return true;
+}
+
+// Writes the `length` samples of a run from `from` to `to` as played.
 void interpolateEffectRun(int16_t from, int16_t to, int length, int16_t* out);
 
 // One music-codec byte applied to a channel's decoder value.

@@ -131,10 +131,23 @@ public:
     }
 
     // Needs every position before `position` inserted (and perhaps `position` itself).
+    // Of equally good codes the nearest short one wins, then the chain's first.
     LzCode best(size_t position) const {
-        LzCode best;
         const size_t limit = std::min(MaxLength, length_ - position);
-        if (limit < 2) return best;
+        if (limit < 2) return {};
+        LzCode chained = limit >= 3 ? chainedBest(position, limit) : LzCode{};
+        if (chained.savedBits > MaxShortSaving) return chained;
+        LzCode near = nearBest(position, limit);
+        return chained.savedBits > near.savedBits ? chained : near;
+    }
+
+private:
+    // What a short reference can save at most: four bytes in nine bits.
+    static constexpr int MaxShortSaving = 4 * 9 - 9;
+
+    // The last 32 bytes, looked at directly for the 2-byte matches short references use.
+    LzCode nearBest(size_t position, size_t limit) const {
+        LzCode best;
         const uint8_t first = data_[position], second = data_[position + 1];
         for (size_t distance = 1; distance <= std::min<size_t>(32, position); ++distance) {
             // Most places match in fewer than the two bytes a code needs.
@@ -144,15 +157,24 @@ public:
             LzCode code = bestCodeFor(distance, length);
             if (code.savedBits > best.savedBits) best = code;
         }
-        if (limit < 3) return best;
+        return best;
+    }
+
+    LzCode chainedBest(size_t position, size_t limit) const {
+        LzCode best;
+        // The chain runs from near to far, and no code gets better with distance: a
+        // farther candidate is only worth comparing if it matches beyond the longest yet.
+        size_t longest = 0;
         int32_t candidate = head_[hashAt(position)];
         for (int depth = 0; candidate >= 0 && depth < MaxDepth; ++depth) {
             size_t from = size_t(candidate);
             candidate = previous_[from & (ChainSize - 1)];
             if (from >= position) continue;
             size_t distance = position - from;
-            if (distance > MaxDistance) break;
+            if (distance > MaxDistance || longest == limit) break;
+            if (data_[from + longest] != data_[position + longest]) continue;
             size_t length = commonLength(data_ + from, data_ + position, limit);
+            longest = std::max(longest, length);
             LzCode code = bestCodeFor(distance, length);
             if (code.savedBits > best.savedBits) best = code;
             if (length >= GoodEnough) break;
@@ -160,7 +182,6 @@ public:
         return best;
     }
 
-private:
     static constexpr int HashBits = 16;
     static constexpr size_t ChainSize = 32768;  // more than MaxDistance: no live link is overwritten
     static constexpr int MaxDepth = 48;
@@ -215,6 +236,8 @@ std::vector<uint8_t> encodeLzStage(const uint8_t* data, size_t length) {
 
 namespace {
 
+constexpr size_t MaxRunCount = 8192;
+
 struct Run {
     size_t unit = 0;
     size_t count = 0;
@@ -223,18 +246,16 @@ struct Run {
 
 Run bestRunAt(const uint8_t* data, size_t length, size_t position) {
     Run best;
-    for (size_t unit = 1; unit <= 4; ++unit) {
-        size_t count = 1;
-        // Compared byte by byte: a call to compare one to four bytes costs more than they.
-        auto sameUnit = [&](const uint8_t* at) {
-            for (size_t i = 0; i < unit; ++i)
-                if (at[i] != data[position + i]) return false;
-            return true;
-        };
-        while (count < 8192 && position + (count + 1) * unit <= length && sameUnit(data + position + count * unit))
-            ++count;
+    for (size_t unit = 1; unit <= 4 && position + 2 * unit <= length; ++unit) {
+        if (data[position] != data[position + unit]) continue;
+        // The units repeat for as long as the data matches itself `unit` bytes later.
+        const size_t limit = std::min(length - position - unit, (MaxRunCount - 1) * unit);
+        const size_t count = (unit + commonLength(data + position, data + position + unit, limit)) / unit;
         long saved = long(count * unit) - long(2 + unit);
         if (count >= 2 && saved > best.saved) best = {unit, count, saved};
+        // Four or more equal bytes end a longer unit's run where they end, and one-byte
+        // units save the most there, unless the run stopped at the longest count.
+        if (unit == 1 && count >= 4 && count < MaxRunCount) break;
     }
     return best;
 }
@@ -284,6 +305,8 @@ void encodeDeltaStage(uint8_t* pixels, size_t length) {
 
 namespace {
 
+constexpr size_t SmallPictureBytes = 64 * 1024;
+
 std::vector<uint8_t> pixelData(const PixelView& picture) {
     if (picture.width > 65535 || picture.height > 65535)
         throw ToolError("picture of " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
@@ -324,13 +347,23 @@ std::vector<uint8_t> encodePackedPicture(const PixelView& picture, PackedStages 
 
 std::vector<uint8_t> encodePackedPicture(const PixelView& picture) {
     const std::vector<uint8_t> pixels = pixelData(picture);
-    constexpr PackedStages Choices[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-    auto candidates = makeInParallel<std::vector<uint8_t>>(
-        std::size(Choices), [&](size_t i) { return assemble(picture, Choices[i], lzInputFor(pixels, Choices[i])); });
-    // The first of equal sizes wins, whichever finished first.
+    // With the run-length stage first, then without it where that might do better: LZ
+    // alone has only beaten it on small pictures and on pictures with few runs, and it
+    // costs the most time on the large ones.
+    constexpr PackedStages Choices[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    std::vector<std::vector<uint8_t>> inputs(std::size(Choices));
+    auto runLengthInputs = makeInParallel<std::vector<uint8_t>>(2, [&](size_t i) { return lzInputFor(pixels, Choices[i]); });
+    for (size_t i = 0; i < 2; ++i) inputs[i] = std::move(*runLengthInputs[i].result);
+    const bool fewRuns = std::max(inputs[0].size(), inputs[1].size()) > pixels.size() / 2;
+    const size_t tried = pixels.size() <= SmallPictureBytes || fewRuns ? 4 : 2;
+    auto candidates = makeInParallel<std::vector<uint8_t>>(tried, [&](size_t i) {
+        return assemble(picture, Choices[i], i < 2 ? inputs[i] : lzInputFor(pixels, Choices[i]));
+    });
+    // The smallest wins; of equal sizes the one with fewer stages, whichever finished first.
+    constexpr size_t Preference[] = {2, 0, 3, 1};
     std::vector<uint8_t> best;
-    for (auto& candidate : candidates)
-        if (best.empty() || candidate.result->size() < best.size()) best = std::move(*candidate.result);
+    for (size_t i : Preference)
+        if (i < tried && (best.empty() || candidates[i].result->size() < best.size())) best = std::move(*candidates[i].result);
     return best;
 }
 

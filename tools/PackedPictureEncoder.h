@@ -28,7 +28,8 @@ struct PackedStages {
 // The packed picture with the given stages. Throws ToolError for a picture wider or
 // higher than 65 535 pixels or larger than 64 MiB, which the engine would refuse.
 std::vector<uint8_t> encodePackedPicture(const PixelView& picture, PackedStages stages);
-// The smallest of the four choices of stages.
+// The smallest of the four choices of stages; on a large picture that the run-length
+// stage shrinks to half or less, the smaller of the two choices with it.
 std::vector<uint8_t> encodePackedPicture(const PixelView& picture);
 
 }  // namespace orv::tool

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
@@ -25,13 +26,20 @@ struct WorkOutcome {
 // items), and returns the outcomes in the order of i, so that what is built does not
 // depend on which thread finished first. `make` may only read what the threads share.
 // Any exception other than a ToolError is thrown again here, after every thread ended.
+// `costs`, when given, holds a rough cost of each item: the dearest start first, so that
+// no long item is left to run alone at the end.
 template <typename Result, typename Make>
-std::vector<WorkOutcome<Result>> makeInParallel(size_t count, const Make& make) {
+std::vector<WorkOutcome<Result>> makeInParallel(size_t count, const Make& make, const std::vector<uint64_t>& costs = {}) {
     std::vector<WorkOutcome<Result>> outcomes(count);
     std::vector<std::exception_ptr> failures(count);
+    std::vector<size_t> order(count);
+    for (size_t i = 0; i < count; ++i) order[i] = i;
+    if (costs.size() == count)
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return costs[a] > costs[b]; });
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < count;) {
+        for (size_t n; (n = next.fetch_add(1)) < count;) {
+            const size_t i = order[n];
             try {
                 outcomes[i].result = make(i);
             } catch (const ToolError& error) {

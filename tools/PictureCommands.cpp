@@ -5,7 +5,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -120,6 +122,20 @@ void writePictureArchive(const GameSource& source, const char* file, const std::
     }
 }
 
+// What encoding a picture roughly costs: its pixels, read from a PNG's header; a JPEG
+// is only checked, its size will do.
+uint64_t pictureCost(const fs::path& file) {
+    std::error_code error;
+    const uint64_t size = fs::file_size(file, error);
+    std::ifstream in(file, std::ios::binary);
+    uint8_t head[24] = {};
+    static const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, Signature, 8) != 0)
+        return error ? 0 : size;
+    auto big = [&](int at) { return uint64_t(head[at]) << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+    return big(16) * big(20) * 3;
+}
+
 }  // namespace
 
 void packPictures(const GameSource& source) {
@@ -147,9 +163,14 @@ void packPictures(const GameSource& source) {
         pictures.push_back(file);
     }
     auto isPng = [](const fs::path& file) { return lowerAscii(file.extension().string()) == ".png"; };
-    auto outcomes = makeInParallel<std::vector<uint8_t>>(pictures.size(), [&](size_t i) {
-        return isPng(pictures[i]) ? encodePngFile(pictures[i].string()) : checkedJpeg(pictures[i].string());
-    });
+    std::vector<uint64_t> costs;
+    for (const fs::path& picture : pictures) costs.push_back(pictureCost(picture));
+    auto outcomes = makeInParallel<std::vector<uint8_t>>(
+        pictures.size(),
+        [&](size_t i) {
+            return isPng(pictures[i]) ? encodePngFile(pictures[i].string()) : checkedJpeg(pictures[i].string());
+        },
+        costs);
     std::vector<PackEntry> packed, jpegs;
     for (size_t i = 0; i < pictures.size(); ++i) {
         if (!outcomes[i].result) {

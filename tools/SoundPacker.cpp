@@ -66,29 +66,48 @@ void addEntry(ArchiveBuild& build, const GameSource& source, const fs::path& fil
     build.pending.push_back({file, name, make});
 }
 
-// Encodes the pending entries on every core, keeping their order.
-void makeEntries(ArchiveBuild& build, const GameSource& source) {
+// One archive's entries, made from its pending ones.
+struct PendingArchive {
+    ArchiveBuild build;
+    const char* name = nullptr;
+};
+
+// Encodes the pending entries of every archive on every core, the largest sources
+// first, keeping each archive's order, and writes the archives that had no problem.
+void makeAndWrite(std::vector<PendingArchive>& archives, const GameSource& source) {
+    std::vector<std::pair<size_t, size_t>> items;  // archive, entry
+    std::vector<uint64_t> costs;
+    for (size_t a = 0; a < archives.size(); ++a)
+        for (size_t e = 0; e < archives[a].build.pending.size(); ++e) {
+            items.emplace_back(a, e);
+            std::error_code error;
+            const uintmax_t size = fs::file_size(archives[a].build.pending[e].file, error);
+            costs.push_back(error ? 0 : uint64_t(size));
+        }
     auto outcomes = makeInParallel<std::vector<uint8_t>>(
-        build.pending.size(), [&](size_t i) { return build.pending[i].make(build.pending[i].file); });
+        items.size(),
+        [&](size_t i) {
+            const PendingEntry& entry = archives[items[i].first].build.pending[items[i].second];
+            return entry.make(entry.file);
+        },
+        costs);
     for (size_t i = 0; i < outcomes.size(); ++i) {
+        ArchiveBuild& build = archives[items[i].first].build;
         if (outcomes[i].result) {
-            build.entries.push_back({build.pending[i].name, std::move(*outcomes[i].result)});
+            build.entries.push_back({build.pending[items[i].second].name, std::move(*outcomes[i].result)});
         } else {
             source.problems->push_back(outcomes[i].problem);
             build.failed = true;
         }
     }
-    build.pending.clear();
-}
-
-void writeSounds(ArchiveBuild& build, const GameSource& source, const char* archiveName) {
-    makeEntries(build, source);
-    if (build.failed) return;
-    try {
-        writeArchive((fs::path(source.outputDir) / archiveName).string(), IndexLayout::SizedName, SoundNameWidth,
-                     build.entries);
-    } catch (const ToolError& error) {
-        source.problems->push_back(error.what());
+    for (PendingArchive& archive : archives) {
+        if (archive.build.failed) continue;
+        try {
+            writeArchive((fs::path(source.outputDir) / archive.name).string(), IndexLayout::SizedName, SoundNameWidth,
+                         archive.build.entries);
+        } catch (const ToolError& error) {
+            source.problems->push_back(error.what());
+        }
     }
 }
 
@@ -125,41 +144,44 @@ std::vector<uint8_t> musicEntry(const fs::path& file) {
     return encodeMusic(readWav(file.string()), musicLoopStart(file), file.string());
 }
 
-void packFolder(const GameSource& source, const char* folder, const std::string& extension, const char* archiveName,
-                const MakeEntry& make) {
+void addFolder(std::vector<PendingArchive>& archives, const GameSource& source, const char* folder,
+               const std::string& extension, const char* archiveName, const MakeEntry& make) {
     const fs::path path = fs::path(source.sourceDir) / folder;
     if (!fs::is_directory(path)) return;
-    ArchiveBuild build;
+    PendingArchive& archive = archives.emplace_back();
+    archive.name = archiveName;
     for (const auto& file : filesWithExtension(path, extension))
-        addEntry(build, source, file, upperAscii(file.stem().string()), make);
-    writeSounds(build, source, archiveName);
+        addEntry(archive.build, source, file, upperAscii(file.stem().string()), make);
 }
 
-void packMusic(const GameSource& source) {
+void addMusic(std::vector<PendingArchive>& archives, const GameSource& source) {
     const fs::path path = fs::path(source.sourceDir) / "music";
     if (!fs::is_directory(path)) return;
-    ArchiveBuild build;
+    PendingArchive& archive = archives.emplace_back();
+    archive.name = "qv_bgm.kvt";
     for (const auto& file : filesWithExtension(path, ".wav")) {
         const std::string stem = file.stem().string();
         const bool numbered = !stem.empty() && stem.size() <= 4 &&
                               std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (!numbered || std::stoi(stem) == 0) {
             source.problems->push_back(file.string() + ": music files are named by their positive number, as 01.wav");
-            build.failed = true;
+            archive.build.failed = true;
             continue;
         }
         char name[16];
         std::snprintf(name, sizeof name, "M%02d", std::stoi(stem));
-        addEntry(build, source, file, name, musicEntry);
+        addEntry(archive.build, source, file, name, musicEntry);
     }
-    writeSounds(build, source, "qv_bgm.kvt");
 }
 
 const GamePacker soundPacker(30, "sounds", [](const GameSource& source) {
-    packFolder(source, "voices", ".ogg", "qv_ogg1.kvt", voiceEntry);
-    packFolder(source, "effects", ".wav", "qv_se0.kvt", effectEntry);
-    packFolder(source, "effects/loop", ".wav", "qv_se2.kvt", effectEntry);
-    packMusic(source);
+    std::vector<PendingArchive> archives;
+    archives.reserve(4);
+    addFolder(archives, source, "voices", ".ogg", "qv_ogg1.kvt", voiceEntry);
+    addFolder(archives, source, "effects", ".wav", "qv_se0.kvt", effectEntry);
+    addFolder(archives, source, "effects/loop", ".wav", "qv_se2.kvt", effectEntry);
+    addMusic(archives, source);
+    makeAndWrite(archives, source);
 });
 
 }  // namespace

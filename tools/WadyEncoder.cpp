@@ -25,21 +25,43 @@ struct StepCode {
     uint8_t code;
 };
 
-template <size_t N>
-std::vector<StepCode> sortedSteps(const std::array<int16_t, N>& table, uint8_t (*codeOf)(int index)) {
+// A codec's steps by size, with the place of the first step of at least q for every q
+// between the smallest step and the largest, so that a search is one look-up.
+struct StepTable {
     std::vector<StepCode> steps;
-    for (int i = 0; i < static_cast<int>(N); ++i) steps.push_back({table[i], codeOf(i)});
-    std::sort(steps.begin(), steps.end(), [](const StepCode& a, const StepCode& b) { return a.step < b.step; });
-    return steps;
+    int lowest = 0, highest = 0;
+    std::vector<uint8_t> firstAtLeast;  // [q - lowest]
+
+    size_t placeOf(int q) const {
+        if (q <= lowest) return 0;
+        if (q > highest) return steps.size();
+        return firstAtLeast[size_t(q - lowest)];
+    }
+};
+
+template <size_t N>
+StepTable sortedSteps(const std::array<int16_t, N>& table, uint8_t (*codeOf)(int index)) {
+    static_assert(N <= 255);
+    StepTable sorted;
+    for (int i = 0; i < static_cast<int>(N); ++i) sorted.steps.push_back({table[i], codeOf(i)});
+    std::sort(sorted.steps.begin(), sorted.steps.end(), [](const StepCode& a, const StepCode& b) { return a.step < b.step; });
+    sorted.lowest = sorted.steps.front().step;
+    sorted.highest = sorted.steps.back().step;
+    size_t place = 0;
+    for (int q = sorted.lowest; q <= sorted.highest; ++q) {
+        while (sorted.steps[place].step < q) ++place;
+        sorted.firstAtLeast.push_back(static_cast<uint8_t>(place));
+    }
+    return sorted;
 }
 
-const std::vector<StepCode>& effectDeltas() {
+const StepTable& effectDeltas() {
     static const auto steps =
         sortedSteps(WadyEffectDeltas, [](int index) { return static_cast<uint8_t>((index << 1) | 1); });
     return steps;
 }
 
-const std::vector<StepCode>& musicDeltas() {
+const StepTable& musicDeltas() {
     static const auto steps = sortedSteps(WadyMusicSteps, [](int index) { return static_cast<uint8_t>(index); });
     return steps;
 }
@@ -47,12 +69,14 @@ const std::vector<StepCode>& musicDeltas() {
 // Tries the table steps on both sides of `target - value`, judged by the value they
 // really produce (a step past the 16-bit range wraps and loses).
 template <typename Apply>
-void tryNearestSteps(const std::vector<StepCode>& steps, int value, int target, int scale, Apply apply) {
+void tryNearestSteps(const StepTable& table, int value, int target, int scale, Apply apply) {
+    // The first step that scaled reaches the difference is the first of at least its
+    // quotient rounded up.
     const int diff = target - value;
-    auto at = std::lower_bound(steps.begin(), steps.end(), diff,
-                               [scale](const StepCode& s, int d) { return s.step * scale < d; });
-    if (at != steps.end()) apply(at->code);
-    if (at != steps.begin()) apply(std::prev(at)->code);
+    const int quotient = diff >= 0 ? (diff + scale - 1) / scale : -(-diff / scale);
+    const size_t at = table.placeOf(quotient);
+    if (at < table.steps.size()) apply(table.steps[at].code);
+    if (at > 0) apply(table.steps[at - 1].code);
 }
 
 struct Choice {
@@ -65,8 +89,10 @@ struct Choice {
     }
 };
 
+// `value` / `unit` rounded half away from zero, held within [lowest, highest].
 int nearestMultiple(int value, int unit, int lowest, int highest) {
-    return std::clamp(static_cast<int>(std::lround(static_cast<double>(value) / unit)), lowest, highest);
+    const int magnitude = (std::abs(value) + unit / 2) / unit;
+    return std::clamp(value < 0 ? -magnitude : magnitude, lowest, highest);
 }
 
 // --- Effect codec --------------------------------------------------------------------
@@ -88,10 +114,11 @@ uint16_t fittingRun(std::span<const int16_t> samples, size_t at, int lengthIndex
     const int length = WadyRunLengths[lengthIndex];
     const int last = samples[at + length - 1];
     const auto target = static_cast<int16_t>(nearestMultiple(last, 16, -2048, 2047) * 16);
-    int16_t run[256];
-    interpolateEffectRun(running, target, length, run);
-    for (int k = 0; k < length; ++k)
-        if (std::abs(run[k] - samples[at + k]) > EffectRunTolerance) return 0;
+    const int16_t* sample = samples.data() + at;
+    const bool fits = forEachEffectRunSample(running, target, length, [&](int16_t played) {
+        return std::abs(played - *sample++) <= EffectRunTolerance;
+    });
+    if (!fits) return 0;
     return static_cast<uint16_t>((static_cast<uint16_t>(target) & 0xFFF0) | (lengthIndex << 1));
 }
 
