@@ -11,7 +11,7 @@ jobs=${ORVANTE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libvorbis-dev libpng-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libvorbis-dev libpng-dev libdeflate-dev
   libimgui-dev nlohmann-json3-dev libcli11-dev fonts-ipafont-mincho fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xdotool x11-utils x11-apps espeak-ng vorbis-tools sox time graphviz

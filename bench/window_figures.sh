@@ -69,6 +69,11 @@ demo_figures() { # label
   xdotool mousemove $((px + 560)) $((py + 396)); sleep 0.5
   click 560 396
   sleep 1
+  # The name dialog, open and waiting, its edit box's caret blinking.
+  local dialog_before dialog_after
+  dialog_before=$(cpu_ticks "$game_pid")
+  sleep "$idle_seconds"
+  dialog_after=$(cpu_ticks "$game_pid")
   click 276 157
   sleep 6
   xwd -root -silent >"$work/$label-waiting.xwd"
@@ -92,6 +97,8 @@ demo_figures() { # label
   ticks_used=$((after - before))
   local idle_percent window_ms picture_ms
   idle_percent=$(python3 -c "print('%.2f' % ($ticks_used * 100.0 / $hz / $idle_seconds))")
+  local dialog_percent
+  dialog_percent=$(python3 -c "print('%.2f' % (($dialog_after - $dialog_before) * 100.0 / $hz / $idle_seconds))")
   window_ms=$(( (shown - start) / 1000000 )) picture_ms=$(( (picture - start) / 1000000 ))
   # The title first fades black over black and then opens in squares: its first changed
   # picture comes when the script says, after the first frame.
@@ -100,6 +107,8 @@ demo_figures() { # label
   printf 'window (%s): CPU while a page waits: %s %% of one core over %d s (target < %d %%) %s%s\n' \
     "$label" "$idle_percent" "$idle_seconds" "$idle_target_percent" "$(verdict "$idle_percent" "$idle_target_percent")" \
     "$([ "$still" -lt 200 ] || echo "  (the text changed meanwhile: $still pixels)")"
+  printf 'window (%s): CPU while a dialog waits: %s %% of one core over %d s (target < %d %%) %s\n' \
+    "$label" "$dialog_percent" "$idle_seconds" "$idle_target_percent" "$(verdict "$dialog_percent" "$idle_target_percent")"
   local peak_mib driver_mib rest_mib
   peak_mib=$(python3 -c "print('%.1f' % ($peak_kib / 1024))") driver_mib=$(python3 -c "print('%.1f' % ($driver / 1024))")
   rest_mib=$(python3 -c "print('%.1f' % (($peak_kib - $driver) / 1024))")

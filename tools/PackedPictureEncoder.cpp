@@ -297,8 +297,12 @@ std::vector<uint8_t> encodeRunLengthStage(const uint8_t* data, size_t length) {
 
 // --- Delta stage ---------------------------------------------------------------------
 
-void encodeDeltaStage(uint8_t* pixels, size_t length) {
-    for (size_t i = length; i-- > 3;) pixels[i] = uint8_t(pixels[i] - pixels[i - 3]);
+std::vector<uint8_t> encodeDeltaStage(const uint8_t* pixels, size_t length) {
+    std::vector<uint8_t> delta(length);
+    const size_t head = std::min<size_t>(3, length);
+    std::copy_n(pixels, head, delta.begin());
+    for (size_t i = head; i < length; ++i) delta[i] = uint8_t(pixels[i] - pixels[i - 3]);
+    return delta;
 }
 
 // --- Whole picture -------------------------------------------------------------------
@@ -334,9 +338,10 @@ std::vector<uint8_t> assemble(const PixelView& picture, PackedStages stages, con
     return file;
 }
 
-std::vector<uint8_t> lzInputFor(std::vector<uint8_t> pixels, PackedStages stages) {
-    if (stages.delta) encodeDeltaStage(pixels.data(), pixels.size());
-    return stages.runLength ? encodeRunLengthStage(pixels.data(), pixels.size()) : pixels;
+std::vector<uint8_t> lzInputFor(const std::vector<uint8_t>& pixels, PackedStages stages) {
+    if (!stages.delta) return stages.runLength ? encodeRunLengthStage(pixels.data(), pixels.size()) : pixels;
+    std::vector<uint8_t> delta = encodeDeltaStage(pixels.data(), pixels.size());
+    return stages.runLength ? encodeRunLengthStage(delta.data(), delta.size()) : delta;
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ std::vector<uint8_t> encodeLzStage(const uint8_t* data, size_t length);
 // Run-length codes: runs of a 1- to 4-byte unit repeated up to 8192 times where that
 // saves bytes, literal blocks of up to 128 bytes between them.
 std::vector<uint8_t> encodeRunLengthStage(const uint8_t* data, size_t length);
-// Replaces every byte by its difference from the byte 3 before (the first three stay).
-void encodeDeltaStage(uint8_t* pixels, size_t length);
+// Every byte's difference from the byte 3 before (the first three as they are).
+std::vector<uint8_t> encodeDeltaStage(const uint8_t* pixels, size_t length);
 
 struct PackedStages {
     bool runLength = false;

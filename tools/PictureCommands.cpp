@@ -20,6 +20,7 @@
 #include "tools/PackedPictureEncoder.h"
 #include "tools/ParallelWork.h"
 #include "tools/PictureCommands.h"
+#include "tools/PlainPngReader.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolGame.h"
 
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 Image readPng(const std::string& path) {
     std::optional<std::vector<uint8_t>> bytes = readWholeFile(path);
     if (!bytes) throw ToolError(path + ": cannot be read");
+    if (std::optional<Image> plain = readPlainRgbPng(*bytes)) return std::move(*plain);
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes->data(), bytes->size()))

@@ -37,7 +37,12 @@ constexpr float SwatchSize = 48;
 constexpr float DialogTop = 0.1f;
 // The model's idle hook runs this often at least, well within the engine's 55 ms tick.
 constexpr int IdleWaitMs = 10;
-constexpr Uint64 QuietFrameMs = 100;
+// Without events a dialog changes only where an edit box's caret blinks; a frame now and
+// then also keeps the picture behind it current.
+constexpr Uint64 QuietFrameMs = 1000;
+constexpr Uint64 TypingFrameMs = 250;
+// One more frame shortly after the last event, for what ImGui settles a frame late.
+constexpr Uint64 SettleFrameMs = 30;
 constexpr float NarrowColumnWidth = 48;
 constexpr int DefaultVisibleRows = 10;
 constexpr size_t EditBufferBytes = 512;
@@ -410,6 +415,7 @@ void runDialogWindow(SDL_Renderer* renderer, const Rect& picture, DialogModel& m
     frame(renderer, picture, model, hooks, state, true);
     frame(renderer, picture, model, hooks, state, true);
     Uint64 lastFrame = SDL_GetTicks64();
+    bool settling = false;
     while (!model.closed()) {
         SDL_Event event;
         const bool arrived = SDL_WaitEventTimeout(&event, IdleWaitMs) != 0;
@@ -423,9 +429,11 @@ void runDialogWindow(SDL_Renderer* renderer, const Rect& picture, DialogModel& m
         // A run being terminated closes the dialog as its close button would.
         if (terminationRequested()) model.close();
         // Every event gets a frame of its own, so that a press and its release fall in
-        // different frames, as ImGui needs to see a click; without events a few frames a
-        // second keep the window alive.
-        if (arrived || SDL_GetTicks64() - lastFrame >= QuietFrameMs) {
+        // different frames, as ImGui needs to see a click.
+        const Uint64 since = SDL_GetTicks64() - lastFrame;
+        if (arrived || (settling && since >= SettleFrameMs) ||
+            since >= (state.textInput ? TypingFrameMs : QuietFrameMs)) {
+            settling = arrived;
             frame(renderer, picture, model, hooks, state, false);
             lastFrame = SDL_GetTicks64();
         }

@@ -1,0 +1,138 @@
+#include "tools/PlainPngReader.h"
+
+#include <libdeflate.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "graphics/PictureDecoder.h"
+
+namespace orv::tool {
+namespace {
+
+constexpr uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr size_t Channels = 3;
+constexpr uint32_t LargestChunk = 0x7FFFFFFF;
+
+uint32_t bigEndian(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// Chunks that change nothing in the pixels. Any other one (a palette, transparency,
+// gamma, a colour profile, an unknown chunk) is for libpng to weigh.
+bool harmless(std::string_view type) {
+    for (std::string_view known : {"tEXt", "zTXt", "iTXt", "tIME", "pHYs"})
+        if (type == known) return true;
+    return false;
+}
+
+struct Header {
+    uint32_t width = 0, height = 0;
+};
+
+std::optional<Header> plainHeader(const uint8_t* data, uint32_t length) {
+    if (length != 13) return std::nullopt;
+    Header header{bigEndian(data), bigEndian(data + 4)};
+    const bool plainRgb = data[8] == 8 && data[9] == 2 && data[10] == 0 && data[11] == 0 && data[12] == 0;
+    if (!plainRgb || header.width == 0 || header.height == 0 || header.width > 65535 || header.height > 65535 ||
+        uint64_t(header.width) * header.height * Channels > MaxPictureBytes)
+        return std::nullopt;
+    return header;
+}
+
+uint8_t paeth(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// Undoes one row's filter in place; `above` is the row before, already undone (zeros
+// for the first). False for a filter type that does not exist.
+bool unfilter(uint8_t type, uint8_t* row, const uint8_t* above, size_t bytes) {
+    switch (type) {
+    case 0: return true;
+    case 1:
+        for (size_t i = Channels; i < bytes; ++i) row[i] = uint8_t(row[i] + row[i - Channels]);
+        return true;
+    case 2:
+        for (size_t i = 0; i < bytes; ++i) row[i] = uint8_t(row[i] + above[i]);
+        return true;
+    case 3:
+        for (size_t i = 0; i < Channels && i < bytes; ++i) row[i] = uint8_t(row[i] + (above[i] >> 1));
+        for (size_t i = Channels; i < bytes; ++i) row[i] = uint8_t(row[i] + ((row[i - Channels] + above[i]) >> 1));
+        return true;
+    case 4:
+        for (size_t i = 0; i < Channels && i < bytes; ++i) row[i] = uint8_t(row[i] + above[i]);
+        for (size_t i = Channels; i < bytes; ++i)
+            row[i] = uint8_t(row[i] + paeth(row[i - Channels], above[i], above[i - Channels]));
+        return true;
+    default: return false;
+    }
+}
+
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+}  // namespace
+
+std::optional<Image> readPlainRgbPng(std::span<const uint8_t> file) {
+    if (file.size() < sizeof Signature || std::memcmp(file.data(), Signature, sizeof Signature) != 0) return std::nullopt;
+    std::optional<Header> header;
+    std::vector<uint8_t> compressed;
+    bool idatSeen = false, idatEnded = false, ended = false;
+    for (size_t at = sizeof Signature; !ended;) {
+        if (file.size() - at < 12) return std::nullopt;
+        const uint32_t length = bigEndian(file.data() + at);
+        if (length > LargestChunk || file.size() - at - 12 < length) return std::nullopt;
+        const uint8_t* type = file.data() + at + 4;
+        const uint8_t* data = type + 4;
+        if (libdeflate_crc32(0, type, size_t(length) + 4) != bigEndian(data + length)) return std::nullopt;
+        const std::string_view name(reinterpret_cast<const char*>(type), 4);
+        if (!header) {
+            if (name != "IHDR" || !(header = plainHeader(data, length))) return std::nullopt;
+        } else if (name == "IDAT") {
+            if (idatEnded) return std::nullopt;  // image data in more than one stretch
+            idatSeen = true;
+            compressed.insert(compressed.end(), data, data + length);
+        } else if (name == "IEND") {
+            ended = true;
+        } else if (harmless(name)) {
+            idatEnded = idatSeen;
+        } else {
+            return std::nullopt;
+        }
+        at += size_t(length) + 12;
+    }
+    if (!idatSeen) return std::nullopt;
+
+    const size_t rowBytes = size_t(header->width) * Channels;
+    std::vector<uint8_t> filtered((rowBytes + 1) * header->height);
+    std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(libdeflate_alloc_decompressor());
+    if (!inflater) return std::nullopt;
+    size_t consumed = 0;
+    // Exactly the rows, and all of the data: anything else is libpng's to judge.
+    if (libdeflate_zlib_decompress_ex(inflater.get(), compressed.data(), compressed.size(), filtered.data(),
+                                      filtered.size(), &consumed, nullptr) != LIBDEFLATE_SUCCESS ||
+        consumed != compressed.size())
+        return std::nullopt;
+
+    Image image(int(header->width), int(header->height));
+    const std::vector<uint8_t> zeros(rowBytes, 0);
+    const uint8_t* above = zeros.data();
+    for (uint32_t y = 0; y < header->height; ++y) {
+        uint8_t* row = filtered.data() + y * (rowBytes + 1);
+        if (!unfilter(row[0], row + 1, above, rowBytes)) return std::nullopt;
+        uint8_t* out = image.row(int(y));
+        for (size_t x = 0; x < rowBytes; x += Channels) {
+            out[x] = row[1 + x + 2];
+            out[x + 1] = row[1 + x + 1];
+            out[x + 2] = row[1 + x];
+        }
+        above = row + 1;
+    }
+    return image;
+}
+
+}  // namespace orv::tool
