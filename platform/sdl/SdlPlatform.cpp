@@ -436,17 +436,17 @@ void SdlPlatform::refresh()
 
 bool SdlPlatform::uploadChanges()
 {
-    const Rect dirty = visible_.takeDirty();
-    if (dirty.width <= 0 || dirty.height <= 0)
-        return false;
-    const SDL_Rect area{dirty.x, dirty.y, dirty.width, dirty.height};
-    void* texturePixels = nullptr;
-    int texturePitch = 0;
-    if (SDL_LockTexture(texture_, &area, &texturePixels, &texturePitch) != 0)
-        return true;
-    visible_.copyAsWords(dirty, static_cast<uint8_t*>(texturePixels), texturePitch);
-    SDL_UnlockTexture(texture_);
-    return true;
+    const std::vector<Rect> bands = visible_.takeDirty();
+    for (const Rect& band : bands) {
+        const SDL_Rect area{band.x, band.y, band.width, band.height};
+        void* texturePixels = nullptr;
+        int texturePitch = 0;
+        if (SDL_LockTexture(texture_, &area, &texturePixels, &texturePitch) != 0)
+            continue;
+        visible_.copyAsWords(band, static_cast<uint8_t*>(texturePixels), texturePitch);
+        SDL_UnlockTexture(texture_);
+    }
+    return !bands.empty();
 }
 
 // Draws the whole window from the texture: a renderer's back buffer holds nothing

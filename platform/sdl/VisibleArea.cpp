@@ -114,44 +114,60 @@ PixelView VisibleArea::view() const
     return {pixels_.data(), PictureWidth, PictureHeight, AreaBytesPerRow};
 }
 
-Rect VisibleArea::takeDirty()
+std::vector<Rect> VisibleArea::takeDirty()
 {
-    const Rect taken = whole_ ? Rect{0, 0, PictureWidth, PictureHeight} : changedWithin(dirty_);
+    const std::vector<Rect> taken =
+        whole_ ? std::vector<Rect>{Rect{0, 0, PictureWidth, PictureHeight}} : changedWithin(dirty_);
     dirty_ = {};
     whole_ = false;
-    for (int row = taken.y; row < taken.y + taken.height; ++row) {
-        const size_t at = static_cast<size_t>(row) * AreaBytesPerRow + static_cast<size_t>(taken.x) * BytesPerPixel;
-        std::memcpy(shown_.data() + at, pixels_.data() + at, static_cast<size_t>(taken.width) * BytesPerPixel);
+    for (const Rect& band : taken) {
+        for (int row = band.y; row < band.y + band.height; ++row) {
+            const size_t at = static_cast<size_t>(row) * AreaBytesPerRow + static_cast<size_t>(band.x) * BytesPerPixel;
+            std::memcpy(shown_.data() + at, pixels_.data() + at, static_cast<size_t>(band.width) * BytesPerPixel);
+        }
     }
     return taken;
 }
 
-// The smallest rectangle inside `area` that holds every pixel differing from shown_.
-Rect VisibleArea::changedWithin(Rect area) const
+// The bands of rows inside `area` that hold pixels differing from shown_, each as
+// narrow as its changes.
+std::vector<Rect> VisibleArea::changedWithin(Rect area) const
 {
+    std::vector<Rect> bands;
     if (area.width <= 0 || area.height <= 0)
-        return {};
+        return bands;
     const size_t rowBytes = static_cast<size_t>(area.width) * BytesPerPixel;
     auto offset = [&](int row) {
         return static_cast<size_t>(row) * AreaBytesPerRow + static_cast<size_t>(area.x) * BytesPerPixel;
     };
-    int left = area.width, right = -1, top = -1, bottom = -1;
+    int left = 0, right = 0, top = -1, bottom = 0;
+    auto close = [&] {
+        if (top >= 0)
+            bands.push_back({area.x + left, top, right - left + 1, bottom - top + 1});
+        top = -1;
+    };
+    // A few unchanged rows stay inside a band: rows changed every other one (blinds
+    // closing) are better one upload than hundreds.
+    constexpr int SplittingGap = 8;
     for (int row = area.y; row < area.y + area.height; ++row) {
         const uint8_t* now = pixels_.data() + offset(row);
         const uint8_t* before = shown_.data() + offset(row);
-        if (std::memcmp(now, before, rowBytes) == 0)
+        if (std::memcmp(now, before, rowBytes) == 0) {
+            if (row - bottom >= SplittingGap)
+                close();
             continue;
-        if (top < 0)
-            top = row;
+        }
+        const int first = static_cast<int>(firstDifference(now, before, rowBytes) / BytesPerPixel);
+        const int last = static_cast<int>(lastDifference(now, before, rowBytes) / BytesPerPixel);
+        if (top < 0) {
+            top = row, left = first, right = last;
+        } else {
+            left = std::min(left, first), right = std::max(right, last);
+        }
         bottom = row;
-        const size_t first = firstDifference(now, before, rowBytes);
-        const size_t last = lastDifference(now, before, rowBytes) + 1;
-        left = std::min(left, static_cast<int>(first / BytesPerPixel));
-        right = std::max(right, static_cast<int>((last - 1) / BytesPerPixel));
     }
-    if (top < 0)
-        return {};
-    return {area.x + left, top, right - left + 1, bottom - top + 1};
+    close();
+    return bands;
 }
 
 void VisibleArea::copyAsWords(Rect area, uint8_t* to, int pitch) const

@@ -27,16 +27,18 @@ public:
     // whether they read the top byte as alpha or ignore it.
     void copyAsWords(Rect area, uint8_t* to, int pitch) const;
 
-    // The bounding box of the pixels that differ from what the last call handed out
-    // (width 0 when none do), and forgets it. Copies that put back what was there (the
-    // click icon erased and drawn again in the same place) change nothing. After
-    // markAllDirty the whole area, whatever it holds.
-    Rect takeDirty();
+    // The pixels that differ from what the last call handed out, as bands of rows top
+    // to bottom, each the bounding box of its changes (none when nothing differs), and
+    // forgets them. Several unchanged rows end a band, so that changes scattered over
+    // the picture (a few rows here and there) are not handed out as the whole of it.
+    // Copies that put back what was there (the click icon erased and drawn again in the
+    // same place) change nothing. After markAllDirty the whole area, whatever it holds.
+    std::vector<Rect> takeDirty();
     void markAllDirty();
 
 private:
     void addDirty(Rect changed);
-    Rect changedWithin(Rect area) const;
+    std::vector<Rect> changedWithin(Rect area) const;
 
     std::vector<uint8_t> pixels_;
     std::vector<uint8_t> shown_;  // what takeDirty last handed out

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "graphics/Image.h"
 #include "platform/sdl/VisibleArea.h"
@@ -19,8 +21,16 @@ Image filled(int width, int height, uint32_t colour) {
 struct DirtyCase {
     const char* name;
     std::function<void(VisibleArea&)> change;  // after a first upload of a grey area
-    Rect expected;
+    std::vector<Rect> expected;
 };
+
+std::string describe(const std::vector<Rect>& bands) {
+    std::string text;
+    for (const Rect& r : bands)
+        text += "{" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
+                std::to_string(r.height) + "} ";
+    return text;
+}
 
 TEST(VisibleArea, HandsOutOnlyThePixelsThatDiffer) {
     const Image grey = filled(PictureWidth, PictureHeight, 0x808080);
@@ -42,37 +52,41 @@ TEST(VisibleArea, HandsOutOnlyThePixelsThatDiffer) {
              changed.row(300)[401 * 3 + 1] = 0;
              a.copyFrom(changed.view(), {0, 0, 800, 600}, 0, 0);
          },
-         {401, 300, 1, 1}},
+         {{401, 300, 1, 1}}},
         {"a band down the middle of every row",
          [&](VisibleArea& a) {
              const Image band = filled(203, 600, 0x102030);
              a.copyFrom(band.view(), {0, 0, 203, 600}, 301, 0);
          },
-         {301, 0, 203, 600}},
+         {{301, 0, 203, 600}}},
         {"the first and last pixel of one row",
          [&](VisibleArea& a) {
              Image changed = grey;
              changed.row(7)[0] = 0, changed.row(7)[799 * 3 + 2] = 0;
              a.copyFrom(changed.view(), {0, 0, 800, 600}, 0, 0);
          },
-         {0, 7, 800, 1}},
-        {"an icon drawn", [&](VisibleArea& a) { a.copyFrom(icon.view(), {0, 0, 16, 30}, 720, 560); }, {720, 560, 16, 30}},
+         {{0, 7, 800, 1}}},
+        {"rows far apart, each a band of its own",
+         [&](VisibleArea& a) {
+             Image changed = grey;
+             changed.row(10)[30 * 3] = 0, changed.row(300)[500 * 3] = 0, changed.row(307)[20 * 3] = 0;
+             changed.row(599)[799 * 3] = 0;
+             a.copyFrom(changed.view(), {0, 0, 800, 600}, 0, 0);
+         },
+         {{30, 10, 1, 1}, {20, 300, 481, 8}, {799, 599, 1, 1}}},
+        {"an icon drawn", [&](VisibleArea& a) { a.copyFrom(icon.view(), {0, 0, 16, 30}, 720, 560); },
+         {{720, 560, 16, 30}}},
         {"a copy over the edge", [&](VisibleArea& a) { a.copyFrom(icon.view(), {0, 0, 16, 30}, 790, 590); },
-         {790, 590, 10, 10}},
-        {"everything marked", [](VisibleArea& a) { a.markAllDirty(); }, {0, 0, 800, 600}},
+         {{790, 590, 10, 10}}},
+        {"everything marked", [](VisibleArea& a) { a.markAllDirty(); }, {{0, 0, 800, 600}}},
     };
     for (const DirtyCase& c : cases) {
         VisibleArea area;
         area.copyFrom(grey.view(), {0, 0, 800, 600}, 0, 0);
-        const Rect first = area.takeDirty();
-        EXPECT_EQ(first.width, 800) << c.name;
+        EXPECT_EQ(describe(area.takeDirty()), "{0,0,800,600} ") << c.name;
         c.change(area);
-        const Rect dirty = area.takeDirty();
-        EXPECT_EQ(dirty.x, c.expected.x) << c.name;
-        EXPECT_EQ(dirty.y, c.expected.y) << c.name;
-        EXPECT_EQ(dirty.width, c.expected.width) << c.name;
-        EXPECT_EQ(dirty.height, c.expected.height) << c.name;
-        EXPECT_EQ(area.takeDirty().width, 0) << c.name << ": handed out twice";
+        EXPECT_EQ(describe(area.takeDirty()), describe(c.expected)) << c.name;
+        EXPECT_TRUE(area.takeDirty().empty()) << c.name << ": handed out twice";
     }
 }
 
