@@ -152,15 +152,18 @@ TEST(RouteExplorer, SamplesTheTrainingScreen) {
 
 // A viewer scene and a recollection scene that one path unlocks, and one of each that no
 // path does; the recollection's replay goes through a script of its own with an error.
+const Scripts ViewerGame{
+    {"main", "*select\n{open the gate\n!E101=1\n*chain gate\n{stay home\n*chain home\n}\n"},
+    {"gate", "At the gate.\\\n*vend\nThe gate closes.\\\n"},
+    {"home", "At home.\\\n"},
+    {"view", ":VIEW_0\n{\n}\n:VIEW_1\n{\nTYPE:1\nSET:1\nTHM_SIZE:100,100\nEXIT:600,500,700,580\n"
+             "1:10,10\n2:200,10\n}\n{\n1:101,gate,the gate\n2:102,tower,the tower\n}\n"}};
+
 TEST(RouteExplorer, ReplaysWhatThePathsUnlockedAndListsWhatTheyNeverDid) {
-    TestGame game(Scripts{
-        {"main", "*select\n{open the gate\n!E101=1\n*chain gate\n{stay home\n*chain home\n}\n"},
-        {"gate", "At the gate.\\\n*vend\nThe gate closes.\\\n"},
-        {"k_gate", "*go lost\n*chain gate\n"},
-        {"home", "At home.\\\n"},
-        {"view", ":VIEW_0\n{\n}\n:VIEW_1\n{\nTYPE:1\nSET:1\nTHM_SIZE:100,100\nEXIT:600,500,700,580\n"
-                 "1:10,10\n2:200,10\n}\n{\n1:101,gate,the gate\n2:102,tower,the tower\n}\n"},
-        {"sys_flashbak", ":SETTING\nA\n:A\n*Story\nthe gate,gate\nthe tower,tower\n:END\n"}});
+    Scripts scripts = ViewerGame;
+    scripts["k_gate"] = "*go lost\n*chain gate\n";
+    scripts["sys_flashbak"] = ":SETTING\nA\n:A\n*Story\nthe gate,gate\nthe tower,tower\n:END\n";
+    TestGame game(scripts);
     const ExploreResult result = explore(game, 2);
     const RouteSummary summary = tool::summarise(result);
 
@@ -188,7 +191,6 @@ TEST(RouteExplorer, ReplaysWhatThePathsUnlockedAndListsWhatTheyNeverDid) {
     EXPECT_TRUE(result.unreachedScripts.empty()) << ::testing::PrintToString(result.unreachedScripts);
     EXPECT_EQ(summary.endings.size(), 2u) << "the replays end no story";
 
-    // An unlock no path gives is a finding, not an error: only the replay's error fails.
     const std::string json = game.root.path + "/routes.json";
     std::string output;
     EXPECT_EQ(runProgram({ORVANTE_TOOL_BIN, "explore", "--game", game.dir, "--config-dir", game.configDir, "--jobs",
@@ -199,6 +201,14 @@ TEST(RouteExplorer, ReplaysWhatThePathsUnlockedAndListsWhatTheyNeverDid) {
     EXPECT_NE(output.find("reached by: 回想 → THE GATE"), std::string::npos) << output;
     const nlohmann::json report = nlohmann::json::parse(std::ifstream(json));
     EXPECT_EQ(report["neverUnlocked"]["viewer scenes"][0], "VIEW_1: THE TOWER (TOWER)");
+
+    // An unlock no path gives is a finding, not an error.
+    TestGame clean(ViewerGame);
+    EXPECT_EQ(runProgram({ORVANTE_TOOL_BIN, "explore", "--game", clean.dir, "--config-dir", clean.configDir, "--strict"},
+                         &output),
+              0)
+        << output;
+    EXPECT_NE(output.find("Viewer scenes no path unlocks: 1\n"), std::string::npos) << output;
 }
 
 // Every branch of the demo: its three endings and the title's exit, nothing broken, and
@@ -222,7 +232,8 @@ TEST(RouteExplorer, PlaysTheWholeDemo) {
     EXPECT_EQ(summary.endings.size(), 4u);
     for (const Finding& error : summary.errors) ADD_FAILURE() << "script error: " << error.name;
     for (const Finding& deadEnd : summary.deadEnds) ADD_FAILURE() << "dead end: " << deadEnd.name;
-    // Which skills the battle shows (their effects, sounds and lines) is the cards' luck.
+    // Nothing is left that no path reaches, now that the extras are visited too. Which
+    // skills the battle shows (their effects, sounds and lines) is the cards' luck.
     const std::set<std::string> notYetReached;
     auto battleLuck = [](const std::string& name) {
         static const std::set<std::string> skillSounds{"SE17", "SE50", "SE51", "SE52", "SE53", "SE54", "SE55",
