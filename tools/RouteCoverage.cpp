@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "platform/TextCodec.h"
 
@@ -21,6 +22,21 @@ bool systemAsset(const std::string& name) {
            std::isdigit(static_cast<unsigned char>(upper[4]));
 }
 
+// The voices played after a name entry, upper-case: the engine plays a voice's "X" take
+// instead when the player changed the name there, so those takes count as heard.
+std::set<std::string> voicesAfterNameEntry(const std::vector<const ArchiveIndex*>& voices, const RouteUsage& usage) {
+    std::set<std::string> names;
+    for (const ArchiveIndex* index : voices)
+        for (int i = 0; i < index->count(); ++i)
+            if (usage.entriesAfterNameEntry.count({index->path(), i})) names.insert(upperAscii(index->entry(i).name));
+    return names;
+}
+
+bool renamedTake(const std::set<std::string>& plainTakes, const std::string& name) {
+    const std::string upper = upperAscii(name);
+    return upper.size() > 1 && upper.back() == 'X' && plainTakes.count(upper.substr(0, upper.size() - 1));
+}
+
 }  // namespace
 
 void findUnused(const ArchiveSet& archives, const RouteUsage& usage, ExploreResult& result) {
@@ -31,11 +47,14 @@ void findUnused(const ArchiveSet& archives, const RouteUsage& usage, ExploreResu
         {"music", {&archives.bgm}},
         {"animations", {&archives.anim[0], &archives.anim[1]}},
     };
+    const std::set<std::string> plainTakes = voicesAfterNameEntry(kinds[1].second, usage);
     for (const auto& [kind, indexes] : kinds) {
         std::vector<std::string>& names = result.unused[kind];
+        const bool voices = std::string(kind) == "voices";
         for (const ArchiveIndex* index : indexes)
             for (int i = 0; i < index->count(); ++i)
-                if (!usage.entriesRead.count({index->path(), i}) && !systemAsset(index->entry(i).name))
+                if (!usage.entriesRead.count({index->path(), i}) && !systemAsset(index->entry(i).name) &&
+                    !(voices && renamedTake(plainTakes, index->entry(i).name)))
                     names.push_back(sjisToUtf8(index->entry(i).name));
         std::sort(names.begin(), names.end());
         names.erase(std::unique(names.begin(), names.end()), names.end());

@@ -14,6 +14,7 @@ namespace orv::tool {
 // What the paths met, over every worker.
 struct RouteUsage {
     std::set<std::pair<std::string, int>> entriesRead;  // archive file, entry index
+    std::set<std::pair<std::string, int>> entriesAfterNameEntry;  // read after a name entry
     std::set<std::string> scriptsRun;                   // loaded to run, upper-case
     std::set<std::string> dataScripts;                  // loaded as definitions
     std::set<std::string> labelsReached;                // "SCRIPT:LABEL", upper-case

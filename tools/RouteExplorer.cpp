@@ -28,13 +28,12 @@
 #include "platform/DialogModel.h"
 #include "platform/TextCodec.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "screens/recollection/RecollectionScreen.h"
-#include "screens/viewer/Viewer.h"
-#include "screens/viewer/ViewerState.h"
+#include "screens/Screens.h"
 #include "script/Jumps.h"
 #include "script/Script.h"
 #include "tools/EngineSnapshot.h"
 #include "tools/ExploreDecisions.h"
+#include "tools/ExploreExtras.h"
 #include "tools/ExploreGameCopy.h"
 #include "tools/LiveVariables.h"
 #include "tools/RouteCoverage.h"
@@ -63,6 +62,7 @@ constexpr const char* QuitQuestion = "ゲームを終了しますか？";
 class ExplorerPlatform : public HeadlessPlatform {
 public:
     bool quitAsked = false;
+    bool nameEntered = false;  // the path went through a name entry
     MessageResult messageBox(std::string_view text, std::string_view caption, MessageIcon icon,
                              MessageButtons buttons) override {
         if (buttons == MessageButtons::OkCancel && text == QuitQuestion) {
@@ -77,8 +77,10 @@ public:
         if (model.closeCaption().empty())
             for (const DialogPage& page : model.pages())
                 for (const DialogControl& control : page.controls)
-                    if (control.kind == DialogControl::Kind::Button && control.caption == "ＯＫ" && !model.closed())
+                    if (control.kind == DialogControl::Kind::Button && control.caption == "ＯＫ" && !model.closed()) {
                         model.press(control.name);
+                        nameEntered = true;
+                    }
         if (!model.closed()) model.close();
         return true;
     }
@@ -111,6 +113,7 @@ struct PathMemory {
     std::string currentScript;
     std::vector<std::string> labelsInScript;
     int pickInARow = -1;  // the option a run of screens of the same kind keeps taking
+    bool throughNameEntry = false;
 };
 
 struct Outcome {
@@ -129,6 +132,9 @@ struct Worker : EngineObserver, EntryReadListener {
 
     // Over the worker's life.
     std::set<std::pair<std::string, int>> entriesRead;
+    // Read after a name entry, where the player could have changed the name: the voices
+    // among them stand for their "X" takes too.
+    std::set<std::pair<std::string, int>> entriesAfterNameEntry;
     std::set<std::string> scriptsRun, dataScripts, labelsReached;
 
     // Along one stretch of a path.
@@ -200,7 +206,10 @@ struct Worker : EngineObserver, EntryReadListener {
         if (std::find(errors.begin(), errors.end(), message) == errors.end()) errors.push_back(message);
     }
 
-    void entryRead(const ArchiveHit& hit) override { entriesRead.insert({hit.archive->path(), hit.index}); }
+    void entryRead(const ArchiveHit& hit) override {
+        entriesRead.insert({hit.archive->path(), hit.index});
+        if (platform.nameEntered) entriesAfterNameEntry.insert({hit.archive->path(), hit.index});
+    }
 
     void startStretch(const PathMemory& memory = {}) {
         titleReached = false;
@@ -211,6 +220,7 @@ struct Worker : EngineObserver, EntryReadListener {
         pickInARow = memory.pickInARow;
         lastProgressMs = platform.tickMs();
         platform.quitAsked = false;
+        platform.nameEntered = memory.throughNameEntry;
     }
 };
 
@@ -274,36 +284,9 @@ std::string describeStall(const Engine& e) {
     return "waits for ever at " + place(e);
 }
 
-void clickAt(Engine& e, int x, int y) {
-    PBMouseMove(e, x, y);
-    PBMouseDown(e, MouseButton::Left, x, y);
-    PBMouseUp(e, MouseButton::Left, x, y);
-}
-
 void clickPage(Engine& e) {
     PBMouseDown(e, MouseButton::Left, PageClickX, PageClickY);
     PBMouseUp(e, MouseButton::Left, PageClickX, PageClickY);
-}
-
-// The picture viewer and the recollection screen branch no story: what they show comes
-// from what earlier plays unlocked. The explorer looks in and leaves at once, by the
-// view's EXIT or the screen's close button, back to the script that opened them.
-bool leaveExtraScreen(Engine& e) {
-    if (e.loop.EngineMode == ModeViewer) {
-        for (int y = 1; y < PictureHeight; y += 3)
-            for (int x = 1; x < PictureWidth; x += 3)
-                if (viewerHitTest(e, x, y) == ViewItemExit) {
-                    clickAt(e, x, y);
-                    return true;
-                }
-        return false;
-    }
-    if (e.loop.EngineMode == ModeRecollection) {
-        const recollection::ButtonArea& close = recollection::Buttons[0];
-        clickAt(e, close.x + close.width / 2, close.y + close.height / 2);
-        return true;
-    }
-    return false;
 }
 
 uint64_t decisionHash(Worker& w) {
@@ -313,8 +296,12 @@ uint64_t decisionHash(Worker& w) {
     return hash == StartNode ? 1 : hash;
 }
 
-// Plays on from where the engine is until the next decision, an ending or a dead end.
-Outcome playStretch(Worker& w) {
+// Plays on from where the engine is until the next decision, an ending or a dead end; a
+// replay from an extras screen also until that screen is back (an ending without a name).
+// The picture viewer and the recollection screen met on a path branch no story: what
+// they show comes from what earlier plays unlocked, and the extras pass visits them. The
+// path looks in and leaves at once, back to the script that opened them.
+Outcome playStretch(Worker& w, int screenMode = -1) {
     Engine& e = *w.engine;
     Outcome out;
     const uint32_t startMs = w.platform.tickMs();
@@ -325,6 +312,7 @@ Outcome playStretch(Worker& w) {
         return out;
     };
     for (;;) {
+        if (e.loop.EngineMode == screenMode) return finish(Target::Ending, "");
         if (w.platform.quitAsked) {
             w.platform.quitAsked = false;
             out.endingsOnTheWay.push_back(ending(w, out, "exitgame", w.currentScript, w.labelsInScript));
@@ -382,6 +370,7 @@ struct Exploration {
     int busy = 0;
     uint64_t queued = 0;
     ExploreResult result;
+    Unlocks unlocks;  // what every path left for the extras
     std::exception_ptr failure;
     std::chrono::steady_clock::time_point lastProgress{};
 
@@ -400,6 +389,7 @@ struct Exploration {
     // Takes what a stretch found into the result and queues the options of a new decision.
     void record(Worker& w, const PathStart& start, Outcome& out) {
         std::unique_lock lock(mutex);
+        unlocks.addFrom(*w.engine);
         for (auto& [name, info] : out.endings) {
             auto [at, fresh] = result.endings.emplace(name, info);
             if (!fresh) at->second.states.insert(info.states.begin(), info.states.end());
@@ -417,7 +407,7 @@ struct Exploration {
         }
         lock.unlock();
         auto snapshot = std::make_shared<const EngineSnapshot>(takeSnapshot(*w.engine));
-        auto memory = std::make_shared<const PathMemory>(PathMemory{w.currentScript, w.labelsInScript, w.pickInARow});
+        auto memory = std::make_shared<const PathMemory>(PathMemory{w.currentScript, w.labelsInScript, w.pickInARow, w.platform.nameEntered});
         lock.lock();
         const auto& captions = out.decision->options;
         // Pushed last to first, so the first option is taken first.
@@ -476,10 +466,68 @@ void startFrom(Engine& e, const ExploreOptions& options) {
 
 void addUsage(RouteUsage& usage, const Worker& w) {
     usage.entriesRead.insert(w.entriesRead.begin(), w.entriesRead.end());
+    usage.entriesAfterNameEntry.insert(w.entriesAfterNameEntry.begin(), w.entriesAfterNameEntry.end());
     usage.scriptsRun.insert(w.scriptsRun.begin(), w.scriptsRun.end());
     usage.dataScripts.insert(w.dataScripts.begin(), w.dataScripts.end());
     usage.labelsReached.insert(w.labelsReached.begin(), w.labelsReached.end());
 }
+
+// --- The extras pass ---------------------------------------------------------------------
+
+// A replay plays on like a path, but alone: a decision on the way takes its options in
+// turn, the next one each time the same decision comes again, so that a loop back to a
+// choice is left. A replay that keeps meeting decisions never ends.
+constexpr int ReplayDecisionLimit = 500;
+
+class ExtrasPass : public ExtrasPlayer {
+public:
+    ExtrasPass(Worker& w, const EngineSnapshot& base, const Unlocks& unlocks, ExploreResult& result)
+        : w_(w), base_(base), unlocks_(unlocks), result_(result) {}
+
+    void reset() override {
+        Engine& e = *w_.engine;
+        leaveViewer(e);
+        leaveRecollection(e);
+        restoreSnapshot(e, base_);
+        unlocks_.applyTo(e);
+        w_.startStretch();
+        deadEnd_.clear();
+    }
+
+    void playReplay(int screenMode) override {
+        Engine& e = *w_.engine;
+        std::map<uint64_t, int> visits;
+        for (int decisions = 0;; ++decisions) {
+            Outcome out = playStretch(w_, screenMode);
+            if (out.to.kind == Target::DeadEnd) deadEnd_ = out.to.name;
+            // The story's end inside a replay leaves the player in it with no way back.
+            if (out.to.kind == Target::Ending && !out.endings.empty() && out.endings.back().second.kind == "end of the story")
+                deadEnd_ = "a replay that ends without coming back to its screen at " + place(e);
+            if (out.to.kind != Target::Decision) return;
+            if (decisions == ReplayDecisionLimit) {
+                deadEnd_ = "a replay that never ends, last at " + place(e);
+                return;
+            }
+            const DecisionKind* kind = openDecision(e);
+            const int option = visits[out.to.decision]++ % static_cast<int>(out.decision->options.size());
+            if (kind->samePickInARow) w_.pickInARow = option;
+            kind->take(e, option);
+            w_.lastProgressMs = w_.platform.tickMs();
+        }
+    }
+
+    void finish(std::vector<std::string> way) override {
+        result_.extras.push_back({std::move(way), w_.errors, deadEnd_});
+        if (!deadEnd_.empty()) result_.deadEnds.insert(deadEnd_);
+    }
+
+private:
+    Worker& w_;
+    const EngineSnapshot& base_;
+    const Unlocks& unlocks_;
+    ExploreResult& result_;
+    std::string deadEnd_;
+};
 
 }  // namespace
 
@@ -491,6 +539,8 @@ ExploreResult exploreGame(const ExploreOptions& options) {
         // The title is the script of the first decision from the game's start; a path that
         // loads it again (or the engine's own title return) has returned to the title.
         auto first = std::make_unique<Worker>(copy.configDir);
+        // Where the extras open from: the game just started, nothing unlocked yet.
+        const EngineSnapshot base = takeSnapshot(*first->engine);
         first->startStretch();
         Outcome out = playStretch(*first);
         run.titleScripts = {TitleReturnScript};
@@ -534,6 +584,12 @@ ExploreResult exploreGame(const ExploreOptions& options) {
             });
         run.work(*first);
         for (std::thread& thread : threads) thread.join();
+        if (!run.failure) {
+            first->titleScripts = &run.titleScripts;
+            ExtrasPass extras(*first, base, run.unlocks, run.result);
+            findNeverUnlocked(*first->engine, run.unlocks, run.result);
+            visitExtras(*first->engine, extras);
+        }
         addUsage(usage, *first);
     }
     if (run.failure) std::rethrow_exception(run.failure);

@@ -53,6 +53,13 @@ struct EndingInfo {
 
 constexpr uint64_t StartNode = 0;
 
+// One visit of the extras pass: a screen's pages, or a scene it replayed.
+struct ExtrasVisit {
+    std::vector<std::string> way;     // "回想", the scene's title; "おまけ", the view, ...
+    std::vector<std::string> errors;  // script errors met in it
+    std::string deadEnd;              // empty when the screen came back
+};
+
 struct ExploreResult {
     std::map<uint64_t, DecisionNode> decisions;
     std::vector<RouteEdge> edges;
@@ -61,6 +68,9 @@ struct ExploreResult {
     std::vector<std::string> unreachedScripts;
     std::vector<std::string> unreachedLabels;                 // "SCRIPT:label"
     std::map<std::string, std::vector<std::string>> unused;   // "pictures", "voices", ... -> names
+    // "viewer pictures", "viewer scenes", "recollection scenes" -> what no path unlocks
+    std::map<std::string, std::vector<std::string>> neverUnlocked;
+    std::vector<ExtrasVisit> extras;
     uint64_t pathsRun = 0;
     bool truncated = false;  // --max-paths stopped it before every path was run
 };

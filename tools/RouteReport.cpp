@@ -6,6 +6,7 @@
 #include "tools/RouteReport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <deque>
 #include <limits>
@@ -128,6 +129,14 @@ RouteSummary summarise(const ExploreResult& result) {
         if (edge.to.kind == Target::Ending) keepShorter(endings, edge.to.name, route);
         if (edge.to.kind == Target::DeadEnd) keepShorter(deadEnds, edge.to.name, route);
     }
+    // What only the extras pass met, with the screen and the scene as its way there; what a
+    // path meets too keeps the path's choices.
+    for (const ExtrasVisit& visit : result.extras) {
+        Route way;
+        for (size_t i = 0; i < visit.way.size(); ++i) way.push_back({i == 0 ? "the title's extras" : visit.way[i - 1], visit.way[i]});
+        for (const std::string& error : visit.errors) errors.emplace(error, Finding{error, way, 0});
+        if (!visit.deadEnd.empty()) deadEnds.emplace(visit.deadEnd, Finding{visit.deadEnd, way, 0});
+    }
     PathCounter counter;
     for (const RouteEdge& edge : result.edges) counter.leaving.emplace(edge.from, &edge);
     for (const auto& [name, paths] : counter.count(StartNode))
@@ -155,6 +164,11 @@ std::string reportText(const ExploreResult& result, const RouteSummary& summary)
     section(out, "Scripts never reached", result.unreachedScripts);
     section(out, "Labels never reached", result.unreachedLabels);
     for (const auto& [kind, names] : result.unused) section(out, "Unused " + kind, names);
+    for (const auto& [kind, names] : result.neverUnlocked) {
+        std::string title = kind + " no path unlocks";
+        title[0] = char(std::toupper(static_cast<unsigned char>(title[0])));
+        section(out, title, names);
+    }
     return out;
 }
 
@@ -186,6 +200,7 @@ nlohmann::json reportJson(const ExploreResult& result, const RouteSummary& summa
     out["unreachedScripts"] = result.unreachedScripts;
     out["unreachedLabels"] = result.unreachedLabels;
     out["unused"] = result.unused;
+    out["neverUnlocked"] = result.neverUnlocked;
     return out;
 }
 

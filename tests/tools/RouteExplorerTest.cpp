@@ -150,6 +150,67 @@ TEST(RouteExplorer, SamplesTheTrainingScreen) {
     EXPECT_EQ(statesWith("V151=100 V803=1 V901"), 1) << "the fourth character's second row alone";
 }
 
+// A viewer scene and a recollection scene that one path unlocks, and one of each that no
+// path does; the recollection's replay goes through a script of its own with an error.
+const Scripts ViewerGame{
+    {"main", "*select\n{open the gate\n!E101=1\n*chain gate\n{stay home\n*chain home\n}\n"},
+    {"gate", "At the gate.\\\n*vend\nThe gate closes.\\\n"},
+    {"home", "At home.\\\n"},
+    {"view", ":VIEW_0\n{\n}\n:VIEW_1\n{\nTYPE:1\nSET:1\nTHM_SIZE:100,100\nEXIT:600,500,700,580\n"
+             "1:10,10\n2:200,10\n}\n{\n1:101,gate,the gate\n2:102,tower,the tower\n}\n"}};
+
+TEST(RouteExplorer, ReplaysWhatThePathsUnlockedAndListsWhatTheyNeverDid) {
+    Scripts scripts = ViewerGame;
+    scripts["k_gate"] = "*go lost\n*chain gate\n";
+    scripts["sys_flashbak"] = ":SETTING\nA\n:A\n*Story\nthe gate,gate\nthe tower,tower\n:END\n";
+    TestGame game(scripts);
+    const ExploreResult result = explore(game, 2);
+    const RouteSummary summary = tool::summarise(result);
+
+    EXPECT_EQ(result.neverUnlocked.at("viewer scenes"), std::vector<std::string>{"VIEW_1: THE TOWER (TOWER)"});
+    EXPECT_EQ(result.neverUnlocked.at("recollection scenes"), std::vector<std::string>{"THE TOWER (TOWER)"});
+    EXPECT_TRUE(result.neverUnlocked.at("viewer pictures").empty());
+
+    // The viewer's replay comes back to its page; the recollection's plays "k_gate".
+    std::vector<std::vector<std::string>> ways;
+    for (const tool::ExtrasVisit& visit : result.extras) {
+        ways.push_back(visit.way);
+        EXPECT_EQ(visit.deadEnd, "") << ::testing::PrintToString(visit.way);
+    }
+    EXPECT_EQ(ways, (std::vector<std::vector<std::string>>{
+                        {"おまけ", "VIEW_1"}, {"おまけ", "VIEW_1", "THE GATE"}, {"回想"}, {"回想", "THE GATE"}}));
+    // The fixture ships no pictures: the screen's own are missing where it opens.
+    ASSERT_EQ(summary.errors.size(), 3u);
+    for (const Finding& error : summary.errors) {
+        const bool lost = error.name.find("K_GATE:1: missing label 'lost'") != std::string::npos;
+        EXPECT_TRUE(lost || error.name.find("missing picture 'ss_kaiso") != std::string::npos) << error.name;
+        const std::vector<std::string> way = lost ? std::vector<std::string>{"回想", "THE GATE"} : std::vector<std::string>{"回想"};
+        EXPECT_EQ(captionsOf(error.shortest), way) << error.name;
+    }
+    EXPECT_TRUE(summary.deadEnds.empty());
+    EXPECT_TRUE(result.unreachedScripts.empty()) << ::testing::PrintToString(result.unreachedScripts);
+    EXPECT_EQ(summary.endings.size(), 2u) << "the replays end no story";
+
+    const std::string json = game.root.path + "/routes.json";
+    std::string output;
+    EXPECT_EQ(runProgram({ORVANTE_TOOL_BIN, "explore", "--game", game.dir, "--config-dir", game.configDir, "--jobs",
+                          "1", "--json", json, "--strict"},
+                         &output),
+              1);
+    EXPECT_NE(output.find("Recollection scenes no path unlocks: 1\n  THE TOWER (TOWER)\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("reached by: 回想 → THE GATE"), std::string::npos) << output;
+    const nlohmann::json report = nlohmann::json::parse(std::ifstream(json));
+    EXPECT_EQ(report["neverUnlocked"]["viewer scenes"][0], "VIEW_1: THE TOWER (TOWER)");
+
+    // An unlock no path gives is a finding, not an error.
+    TestGame clean(ViewerGame);
+    EXPECT_EQ(runProgram({ORVANTE_TOOL_BIN, "explore", "--game", clean.dir, "--config-dir", clean.configDir, "--strict"},
+                         &output),
+              0)
+        << output;
+    EXPECT_NE(output.find("Viewer scenes no path unlocks: 1\n"), std::string::npos) << output;
+}
+
 // Every branch of the demo: its three endings and the title's exit, nothing broken, and
 // every picture and sound it ships shown or heard on some path.
 TEST(RouteExplorer, PlaysTheWholeDemo) {
@@ -171,11 +232,9 @@ TEST(RouteExplorer, PlaysTheWholeDemo) {
     EXPECT_EQ(summary.endings.size(), 4u);
     for (const Finding& error : summary.errors) ADD_FAILURE() << "script error: " << error.name;
     for (const Finding& deadEnd : summary.deadEnds) ADD_FAILURE() << "dead end: " << deadEnd.name;
-    // The explorer looks into the viewer and the recollection screen and leaves them: what
-    // only their inner pages and replays show is not yet reached. Which skills the battle
-    // shows (their effects, sounds and lines) is the cards' luck.
-    const std::set<std::string> notYetReached{"SSD01", "SSD81", "VW_MU", "VW_MU_L", "VW_SC", "VW_SC_L",
-                                              "V0002X", "V0022X", "K_CAPE", "K_NIGHT", "K_ROOM", "K_TALES"};
+    // Nothing is left that no path reaches, now that the extras are visited too. Which
+    // skills the battle shows (their effects, sounds and lines) is the cards' luck.
+    const std::set<std::string> notYetReached;
     auto battleLuck = [](const std::string& name) {
         static const std::set<std::string> skillSounds{"SE17", "SE50", "SE51", "SE52", "SE53", "SE54", "SE55",
                                                        "SE56", "SE57", "SE58", "SE59", "SE60", "SE61"};
@@ -187,6 +246,8 @@ TEST(RouteExplorer, PlaysTheWholeDemo) {
     for (const std::string& script : result.unreachedScripts)
         EXPECT_TRUE(notYetReached.count(script)) << "unreached script " << script;
     EXPECT_TRUE(result.unreachedLabels.empty()) << ::testing::PrintToString(result.unreachedLabels);
+    for (const auto& [kind, names] : result.neverUnlocked)
+        EXPECT_TRUE(names.empty()) << kind << " no path unlocks: " << ::testing::PrintToString(names);
 }
 
 }  // namespace
