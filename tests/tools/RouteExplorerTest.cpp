@@ -150,6 +150,41 @@ TEST(RouteExplorer, SamplesTheTrainingScreen) {
     EXPECT_EQ(statesWith("V151=100 V803=1 V901"), 1) << "the fourth character's second row alone";
 }
 
+// Two ways to one card battle: the long one turns thirty pages, so the generator stands
+// elsewhere when the battle deals. With one job the long way comes first; with more, the
+// short one, taken by another worker while the first turns the pages (the pages before
+// the choice give the workers time to start). The battle's outcomes, and the hit points
+// left at each ending, may not change with that.
+std::string battleGameMain() {
+    std::string pages;
+    for (int page = 0; page < 30; ++page) pages += "A page.\\\n";
+    return pages + "*select\n{the long way\n" + pages + "{the short way\n}\n" +
+           "!V100=60;V101=60;V102=200;V103=200;V104=40\n"
+           "!V600=60;V615=60;V602=2;V605=1;V614=1;V620=2100;V621=20\n"
+           "*battle\n*if (S093=1) won\n:lost\nLost.\\\n*go end\n:won\nWon.\\\n:end\n";
+}
+
+TEST(RouteExplorer, PlaysTheBattleTheSameWayWhateverTheJobs) {
+    TestGame game(Scripts{{"main", battleGameMain()}});
+    std::vector<std::string> reports;
+    for (int jobs : {1, 4, 1}) {
+        const ExploreResult result = explore(game, jobs);
+        const RouteSummary summary = tool::summarise(result);
+        reports.push_back(tool::reportJson(result, summary).dump(1));
+        const tool::DecisionNode* battle = decisionOfKind(result, "battle");
+        ASSERT_NE(battle, nullptr);
+        EXPECT_EQ(std::count_if(result.edges.begin(), result.edges.end(),
+                                [](const tool::RouteEdge& edge) { return edge.caption == "the battle won"; }),
+                  1)
+            << "both ways meet at the battle";
+        std::vector<std::string> endings;
+        for (const Finding& ending : summary.endings) endings.push_back(result.endings.at(ending.name).labels.at(0));
+        EXPECT_EQ(endings, (std::vector<std::string>{"lost", "won"})) << ::testing::PrintToString(endings);
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_EQ(reports[0], reports[2]);
+}
+
 // Every branch of the demo: its three endings and the title's exit, nothing broken, and
 // every picture and sound it ships shown or heard on some path.
 TEST(RouteExplorer, PlaysTheWholeDemo) {
@@ -172,18 +207,22 @@ TEST(RouteExplorer, PlaysTheWholeDemo) {
     for (const Finding& error : summary.errors) ADD_FAILURE() << "script error: " << error.name;
     for (const Finding& deadEnd : summary.deadEnds) ADD_FAILURE() << "dead end: " << deadEnd.name;
     // The explorer looks into the viewer and the recollection screen and leaves them: what
-    // only their inner pages and replays show is not yet reached. Which skills the battle
-    // shows (their effects, sounds and lines) is the cards' luck.
+    // only their inner pages and replays show is not yet reached.
     const std::set<std::string> notYetReached{"SSD01", "SSD81", "VW_MU", "VW_MU_L", "VW_SC", "VW_SC_L",
                                               "V0002X", "V0022X", "K_CAPE", "K_NIGHT", "K_ROOM", "K_TALES"};
-    auto battleLuck = [](const std::string& name) {
-        static const std::set<std::string> skillSounds{"SE17", "SE50", "SE51", "SE52", "SE53", "SE54", "SE55",
-                                                       "SE56", "SE57", "SE58", "SE59", "SE60", "SE61"};
-        return name.rfind("EFFECTS_", 0) == 0 || name.rfind("BATTLE_00_", 0) == 0 || skillSounds.count(name) > 0;
+    // No fighter of the demo's battle can show these: the night gives the first heroine
+    // her fifth skill set, so the other sets' skills (the strike of effects_07, the
+    // all-round guard's SE17, her lines 3, 4, 5 and 8) never fire; and the storm is the
+    // first opponent, whose strike at one heroine is effects_13, not the third and fourth
+    // opponents' effects_14.
+    auto noFighterShows = [](const std::string& name) {
+        static const std::set<std::string> names{"SE17", "BATTLE_00_MIN003", "BATTLE_00_MIN004", "BATTLE_00_MIN005",
+                                                 "BATTLE_00_MIN008"};
+        return names.count(name) > 0 || name.rfind("EFFECTS_07_", 0) == 0 || name.rfind("EFFECTS_14_", 0) == 0;
     };
     for (const auto& [kind, names] : result.unused)
         for (const std::string& name : names)
-            EXPECT_TRUE(notYetReached.count(name) || battleLuck(name)) << "unused " << kind << ": " << name;
+            EXPECT_TRUE(notYetReached.count(name) || noFighterShows(name)) << "unused " << kind << ": " << name;
     for (const std::string& script : result.unreachedScripts)
         EXPECT_TRUE(notYetReached.count(script)) << "unreached script " << script;
     EXPECT_TRUE(result.unreachedLabels.empty()) << ::testing::PrintToString(result.unreachedLabels);
