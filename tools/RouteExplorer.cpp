@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include "archive/ArchiveSet.h"
 #include "engine/Engine.h"
@@ -598,6 +599,11 @@ ExploreResult exploreGame(const ExploreOptions& options) {
     archives.loadAll(copy.gameDir + "/");
     findUnused(archives, usage, run.result);
     findUnreached(archives, usage, run.result);
+    // In the order of the map, not of the workers that ran them: the report (the shortest
+    // of routes as long as each other) reads them in this order.
+    std::sort(run.result.edges.begin(), run.result.edges.end(), [](const RouteEdge& a, const RouteEdge& b) {
+        return std::tie(a.from, a.option) < std::tie(b.from, b.option);
+    });
     return std::move(run.result);
 }
 

@@ -205,7 +205,10 @@ def make_voices(outputs, script_dir):
 
 # The card battle's lines: "battle_00_" + the heroine's code + the line's number. Mina
 # has twelve lines (skills 1-8, victory 9, attack 10, hurt 11, down 12), the others
-# eight (skills 1-4, attack 5, victory 6, hurt 7, down 8).
+# eight (skills 1-4, attack 5, victory 6, hurt 7, down 8). On the stormy night Mina fights
+# with her fifth skill set, whose skills speak lines 1, 2, 6 and 7: the lines of her other
+# sets (3, 4, 5 and 8) are not made, since nothing in the demo could play them.
+MINA_UNUSED_LINES = {3, 4, 5, 8}
 BATTLE_HEROINES = [("min", 78, 150), ("har", 70, 165), ("sor", 60, 140), ("nag", 85, 135), ("umi", 66, 155)]
 MINA_BATTLE_LINES = ["ひかりよ、とどけ！", "まもって！", "みんな、げんきを だして！", "かぜを よんで！",
                      "みんなで ふせぐの！", "あらしの ちからを けずるわ！", "ちからが わいてくる！",
@@ -221,6 +224,8 @@ def make_battle_voices(outputs):
         speaker = "battle " + code
         SPEAKERS.setdefault(speaker, {"pitch": pitch, "speed": speed})
         for line, reading in enumerate(MINA_BATTLE_LINES if index == 0 else OTHER_BATTLE_LINES, start=1):
+            if index == 0 and line in MINA_UNUSED_LINES:
+                continue
             name = "battle_00_%s%03d" % (code, line)
             outputs.make(os.path.join("voices", name + ".ogg"), ("voice", speaker, reading),
                          lambda path, s=speaker, r=reading: make_voice(path, s, r))
@@ -350,7 +355,8 @@ def battle_sound(number):
     return normalise(out, 0.7)
 
 
-BATTLE_SOUNDS = [17] + list(range(50, 64)) + [66, 67, 70]
+# se17 is the all-round guard's, a skill of sets the demo's Mina does not fight with.
+BATTLE_SOUNDS = list(range(50, 64)) + [66, 67, 70]
 
 EFFECTS = {
     **{os.path.join("effects", "se%02d.wav" % n): (lambda n=n: battle_sound(n)) for n in BATTLE_SOUNDS},

@@ -211,6 +211,49 @@ TEST(RouteExplorer, ReplaysWhatThePathsUnlockedAndListsWhatTheyNeverDid) {
     EXPECT_NE(output.find("Viewer scenes no path unlocks: 1\n"), std::string::npos) << output;
 }
 
+// Two ways to one card battle, in the same state but for the generator: the long one
+// turns thirty pages, each pass of which draws from it. The battle is explored once, by
+// whichever way comes first: with one job the first option, with more often the short
+// way, taken by another worker while the first turns the pages. Its outcomes, and the
+// hit points left at each ending, may depend on neither.
+std::string battleGameMain(bool longWayFirst) {
+    std::string pages;
+    for (int page = 0; page < 30; ++page) pages += "A page.\\\n";
+    const std::string longWay = "{the long way\n" + pages, shortWay = "{the short way\n";
+    return pages + "*select\n" + (longWayFirst ? longWay + shortWay : shortWay + longWay) + "}\n" +
+           "!V100=60;V101=60;V102=200;V103=200;V104=40\n"
+           "!V600=60;V615=60;V602=2;V605=1;V614=1;V620=2100;V621=20\n"
+           "*battle\n*if (S093=1) won\n:lost\nLost.\\\n*go end\n:won\nWon.\\\n:end\n";
+}
+
+TEST(RouteExplorer, PlaysTheBattleTheSameWayWhateverTheOrderOrTheJobs) {
+    std::vector<std::set<std::string>> statesAtEndings;
+    std::set<std::string> reportsOfTheLongWayFirst;
+    for (const auto& [longWayFirst, jobs] : {std::pair{true, 1}, {true, 4}, {false, 1}, {true, 1}}) {
+        TestGame game(Scripts{{"main", battleGameMain(longWayFirst)}});
+        const ExploreResult result = explore(game, jobs);
+        const RouteSummary summary = tool::summarise(result);
+        ASSERT_NE(decisionOfKind(result, "battle"), nullptr);
+        EXPECT_EQ(std::count_if(result.edges.begin(), result.edges.end(),
+                                [](const tool::RouteEdge& edge) { return edge.caption == "the battle won"; }),
+                  1)
+            << "both ways meet at the battle";
+        std::vector<std::string> labels;
+        std::set<std::string> states;
+        for (const Finding& ending : summary.endings) {
+            const tool::EndingInfo& info = result.endings.at(ending.name);
+            labels.push_back(info.labels.at(0));
+            for (const std::string& state : info.states) states.insert(info.labels.at(0) + ": " + state);
+        }
+        EXPECT_EQ(labels, (std::vector<std::string>{"lost", "won"})) << ::testing::PrintToString(labels);
+        statesAtEndings.push_back(states);
+        if (longWayFirst) reportsOfTheLongWayFirst.insert(tool::reportJson(result, summary).dump(1));
+    }
+    EXPECT_EQ(reportsOfTheLongWayFirst.size(), 1u) << "one report whatever the jobs";
+    for (size_t run = 1; run < statesAtEndings.size(); ++run)
+        EXPECT_EQ(statesAtEndings[run], statesAtEndings[0]) << "run " << run;
+}
+
 // Every branch of the demo: its three endings and the title's exit, nothing broken, and
 // every picture and sound it ships shown or heard on some path.
 TEST(RouteExplorer, PlaysTheWholeDemo) {
@@ -232,19 +275,10 @@ TEST(RouteExplorer, PlaysTheWholeDemo) {
     EXPECT_EQ(summary.endings.size(), 4u);
     for (const Finding& error : summary.errors) ADD_FAILURE() << "script error: " << error.name;
     for (const Finding& deadEnd : summary.deadEnds) ADD_FAILURE() << "dead end: " << deadEnd.name;
-    // Nothing is left that no path reaches, now that the extras are visited too. Which
-    // skills the battle shows (their effects, sounds and lines) is the cards' luck.
-    const std::set<std::string> notYetReached;
-    auto battleLuck = [](const std::string& name) {
-        static const std::set<std::string> skillSounds{"SE17", "SE50", "SE51", "SE52", "SE53", "SE54", "SE55",
-                                                       "SE56", "SE57", "SE58", "SE59", "SE60", "SE61"};
-        return name.rfind("EFFECTS_", 0) == 0 || name.rfind("BATTLE_00_", 0) == 0 || skillSounds.count(name) > 0;
-    };
+    // Nothing is left that no path reaches, now that the extras are visited too.
     for (const auto& [kind, names] : result.unused)
-        for (const std::string& name : names)
-            EXPECT_TRUE(notYetReached.count(name) || battleLuck(name)) << "unused " << kind << ": " << name;
-    for (const std::string& script : result.unreachedScripts)
-        EXPECT_TRUE(notYetReached.count(script)) << "unreached script " << script;
+        EXPECT_TRUE(names.empty()) << "unused " << kind << ": " << ::testing::PrintToString(names);
+    EXPECT_TRUE(result.unreachedScripts.empty()) << ::testing::PrintToString(result.unreachedScripts);
     EXPECT_TRUE(result.unreachedLabels.empty()) << ::testing::PrintToString(result.unreachedLabels);
     for (const auto& [kind, names] : result.neverUnlocked)
         EXPECT_TRUE(names.empty()) << kind << " no path unlocks: " << ::testing::PrintToString(names);
