@@ -63,10 +63,15 @@ median_wall() { # run-ms, extra arguments...: the median wall time in ms of $run
 }
 wall=$(median_wall "$high")
 
-# The first page: the start button clicked the moment the title shows, then the first
-# virtual millisecond at which the page has been typed up to its first wait.
+# The first page: the start button clicked the moment the title shows, the name the story
+# asks for first taken as offered (ＯＫ pressed every 20 ms until the dialog is there: a
+# press with no dialog open is ignored), then the first virtual millisecond at which the
+# page has been typed up to its first wait.
 title_ms=$high
-printf '%d move 560 396\n%d click 560 396\n' "$title_ms" "$title_ms" >"$work/start.txt"
+{
+  printf '%d move 560 396\n%d click 560 396\n' "$title_ms" "$title_ms"
+  for t in $(seq "$title_ms" 20 $((title_ms + 5000))); do echo "$t dialog press ＯＫ"; done
+} >"$work/start.txt"
 page_typed() { # run-ms
   headless "$1" --input "$work/start.txt" --dump-state "$work/dump.json" >/dev/null
   python3 -c 'import json, sys
@@ -87,12 +92,13 @@ page_wall=$(median_wall "$page_ms" --input "$work/start.txt")
 
 # The start button, then for two minutes (virtual) a round of clicks every 400 ms that
 # turns the pages and picks something on each kind of choice: a plate of every list, the
-# lamp room's hotspots, and a story in the grandfather's tree (reached by moving there).
+# lamp room's hotspots, and a story in the grandfather's tree (reached by moving there);
+# the name dialog's ＯＫ on the way.
 {
   echo "1500 move 560 396"; echo "1600 click 560 396"
   t=2000
   while [ "$t" -le 120000 ]; do
-    for event in "click 400 300" "click 140 365" "click 710 180" "click 640 380" "move 90 138" "move 230 138" \
+    for event in "dialog press ＯＫ" "click 400 300" "click 140 365" "click 710 180" "click 640 380" "move 90 138" "move 230 138" \
                  "move 231 139" "click 231 139" "click 400 214"; do
       echo "$t $event"; t=$((t + 400))
     done

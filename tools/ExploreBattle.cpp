@@ -13,7 +13,8 @@
 // So that a path which reaches the battle counts all it can show, the shows the rules
 // give from the battle's start (each heroine's attack and skills, her victory, hurt and
 // down lines, every strike of the opponent, hit or missed) are played once through the
-// engine, which reads their voices, sounds and effect animations as in a real battle.
+// engine, which reads their voices, sounds and effect animations as in a real battle:
+// each once on a worker, since a show played again reads nothing new.
 #include <algorithm>
 #include <array>
 #include <map>
@@ -55,6 +56,12 @@ std::vector<std::string> battleOptions(Engine&) { return {"the battle won", "the
 using ShowKey = std::tuple<std::string, int, int, int, std::string, int, int>;
 ShowKey keyOf(const BattleShow& show) {
     return {show.effect, show.voiceHeroine, show.voiceLine, show.targetEntry, show.sound, show.popupKind, show.hurtHeroine};
+}
+
+std::string showName(const BattleShow& show) {
+    const auto [effect, heroine, line, target, sound, popup, hurt] = keyOf(show);
+    return "battle show " + effect + " " + std::to_string(heroine) + " " + std::to_string(line) + " " +
+           std::to_string(target) + " " + sound + " " + std::to_string(popup) + " " + std::to_string(hurt);
 }
 
 BattleShow lineOnly(int heroine, int line) {
@@ -207,7 +214,9 @@ void takeOutcome(Engine& e, int index) {
     const EngineSnapshot start = takeSnapshot(e);
     // Once for the battle's two outcomes: the shows change nothing a path goes on with.
     if (toWin) {
-        for (const BattleShow& show : fightersShows(e)) playBattleShow(e, show);
+        WorkerMemory* memory = workerMemory(e);
+        for (const BattleShow& show : fightersShows(e))
+            if (!memory || memory->firstTime(showName(show))) playBattleShow(e, show);
         restoreSnapshot(e, start);
     }
     const std::string key = battleStart(e);

@@ -136,6 +136,8 @@ DecisionKindRegistration::DecisionKindRegistration(DecisionKind kind) {
 
 const std::vector<DecisionKind>& decisionKinds() { return registry(); }
 
+WorkerMemory* workerMemory(Engine& e) { return dynamic_cast<WorkerMemory*>(&e.platform); }
+
 const DecisionKind* openDecision(Engine& e) {
     for (const DecisionKind& kind : registry())
         if (kind.isOpen(e)) return &kind;

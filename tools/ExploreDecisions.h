@@ -39,6 +39,17 @@ const std::vector<DecisionKind>& decisionKinds();
 // The kinds of the game modes, each in its own file.
 DecisionKind trainingDecision();  // ExploreTraining.cpp
 DecisionKind battleDecision();    // ExploreBattle.cpp
+// What one worker of an exploration has done already, for work a decision need not do
+// twice on a worker (what it does leaves the same mark on the report whichever path does
+// it). The explorer's platform keeps it; null on any other platform.
+class WorkerMemory {
+public:
+    virtual ~WorkerMemory() = default;
+    // True the first time `key` is asked on this worker.
+    virtual bool firstTime(const std::string& key) = 0;
+};
+WorkerMemory* workerMemory(Engine& engine);
+
 // The open decision, or null when the game does not wait for one.
 const DecisionKind* openDecision(Engine& engine);
 

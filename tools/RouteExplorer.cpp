@@ -60,7 +60,7 @@ constexpr const char* QuitQuestion = "ゲームを終了しますか？";
 
 // The quit question of `exitgame` is an ending on its own; answered "cancel", the path
 // goes on to see what follows when the player says no.
-class ExplorerPlatform : public HeadlessPlatform {
+class ExplorerPlatform : public HeadlessPlatform, public WorkerMemory {
 public:
     bool quitAsked = false;
     bool nameEntered = false;  // the path went through a name entry
@@ -85,6 +85,15 @@ public:
         if (!model.closed()) model.close();
         return true;
     }
+    // No one looks at the screen: what the engine shows is not copied anywhere. The engine
+    // reads the picture area only to draw over it (a notice, a transition's first frame),
+    // and what it draws decides nothing on a path.
+    void copyToPictureArea(const PixelView&, Rect, int, int) override {}
+
+    bool firstTime(const std::string& key) override { return done_.insert(key).second; }
+
+private:
+    std::set<std::string> done_;
 };
 
 std::string textOf(std::string text) {
