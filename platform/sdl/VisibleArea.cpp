@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ORV_SSSE3 __attribute__((target("ssse3")))
+#endif
+
 namespace orv {
 
 namespace {
@@ -170,16 +175,55 @@ std::vector<Rect> VisibleArea::changedWithin(Rect area) const
     return bands;
 }
 
+namespace {
+
+// One row of pixels as words 0xFFRRGGBB: in memory each pixel's three bytes and 0xFF.
+void rowAsWords(const uint8_t* from, uint8_t* to, int width, int x = 0)
+{
+    for (from += x * BytesPerPixel; x < width; ++x, from += BytesPerPixel) {
+        const uint32_t word = 0xFF000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
+        std::memcpy(to + static_cast<size_t>(x) * 4, &word, 4);
+    }
+}
+
+#ifdef ORV_SSSE3
+// Four pixels a shuffle. A load reads 16 bytes for the 12 it uses, so the last pixels of
+// a row, where those bytes could lie past the area, go one at a time.
+ORV_SSSE3 void rowAsWordsSsse3(const uint8_t* from, uint8_t* to, int width)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 6 <= width; x += 4) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x * BytesPerPixel));
+        const __m128i words = _mm_or_si128(_mm_shuffle_epi8(bytes, spread), opaque);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + static_cast<size_t>(x) * 4), words);
+    }
+    rowAsWords(from, to, width, x);
+}
+
+bool hasSsse3()
+{
+    static const bool supported = __builtin_cpu_supports("ssse3");
+    return supported;
+}
+#endif
+
+}  // namespace
+
 void VisibleArea::copyAsWords(Rect area, uint8_t* to, int pitch) const
 {
     for (int row = 0; row < area.height; ++row) {
         const uint8_t* from = pixels_.data() + static_cast<size_t>(area.y + row) * AreaBytesPerRow
                               + static_cast<size_t>(area.x) * BytesPerPixel;
         uint8_t* line = to + static_cast<size_t>(row) * static_cast<size_t>(pitch);
-        for (int x = 0; x < area.width; ++x, from += BytesPerPixel) {
-            const uint32_t word = 0xFF000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
-            std::memcpy(line + static_cast<size_t>(x) * 4, &word, 4);
+#ifdef ORV_SSSE3
+        if (hasSsse3()) {
+            rowAsWordsSsse3(from, line, area.width);
+            continue;
         }
+#endif
+        rowAsWords(from, line, area.width);
     }
 }
 

@@ -110,5 +110,30 @@ TEST(VisibleArea, UploadsPixelsAsOpaqueWordsOfTheirColour) {
     EXPECT_EQ(words[3], 0xFF000000u) << "the row below is black";
 }
 
+// Rows are converted several pixels at a time: every width and start, up to the area's
+// last pixel, gives each pixel's own word and writes nothing past the row.
+TEST(VisibleArea, UploadsWideAndOddAreasWordForWord) {
+    Image picture(PictureWidth, PictureHeight);
+    uint32_t seed = 12345;
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth * 3; ++x) picture.row(y)[x] = uint8_t((seed = seed * 1103515245 + 12345) >> 16);
+    VisibleArea area;
+    area.copyFrom(picture.view(), {0, 0, PictureWidth, PictureHeight}, 0, 0);
+    for (const Rect& r : {Rect{0, 0, PictureWidth, 2}, Rect{1, 5, 7, 1}, Rect{3, 9, 13, 3}, Rect{PictureWidth - 9, PictureHeight - 2, 9, 2},
+                          Rect{0, PictureHeight - 1, PictureWidth, 1}, Rect{PictureWidth - 6, PictureHeight - 1, 6, 1}}) {
+        const int pitch = (r.width + 1) * 4;
+        std::vector<uint32_t> words(size_t(r.height) * size_t(r.width + 1), 0);
+        area.copyAsWords(r, reinterpret_cast<uint8_t*>(words.data()), pitch);
+        for (int y = 0; y < r.height; ++y) {
+            for (int x = 0; x < r.width; ++x) {
+                const uint8_t* p = picture.row(r.y + y) + (r.x + x) * 3;
+                ASSERT_EQ(words[size_t(y * (r.width + 1) + x)], 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])
+                    << r.x << "," << r.y << " " << r.width << "x" << r.height << " at " << x << "," << y;
+            }
+            EXPECT_EQ(words[size_t(y * (r.width + 1) + r.width)], 0u) << "written past the row";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orv
