@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "tools/RouteReport.h"
+#include "tools/ParallelWork.h"
 #include "tools/ToolCommand.h"
 #include "tools/ToolGame.h"
 
@@ -54,7 +55,7 @@ void runExplore(const ExploreArguments& a) {
         if (colon != std::string::npos) options.fromLabel = a.from.substr(colon + 1);
     }
     options.maxPaths = a.maxPaths;
-    options.jobs = a.jobs > 0 ? a.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    options.jobs = a.jobs > 0 ? a.jobs : static_cast<int>(usableCores());
     options.progress = ::isatty(STDERR_FILENO) != 0;
     // The explorer plays in a directory of its own; the output paths mean what they
     // meant on the command line.

@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "graphics/PictureDecoder.h"
 #include "tools/ParallelWork.h"
 #include "tools/ToolCommand.h"
@@ -301,7 +305,15 @@ std::vector<uint8_t> encodeDeltaStage(const uint8_t* pixels, size_t length) {
     std::vector<uint8_t> delta(length);
     const size_t head = std::min<size_t>(3, length);
     std::copy_n(pixels, head, delta.begin());
-    for (size_t i = head; i < length; ++i) delta[i] = uint8_t(pixels[i] - pixels[i - 3]);
+    size_t i = head;
+#ifdef __SSE2__
+    for (; i + 16 <= length; i += 16) {
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i - 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(delta.data() + i), _mm_sub_epi8(now, before));
+    }
+#endif
+    for (; i < length; ++i) delta[i] = uint8_t(pixels[i] - pixels[i - 3]);
     return delta;
 }
 

@@ -15,6 +15,10 @@
 
 namespace orv::tool {
 
+// The cores this process may run on: fewer than the machine has where it was started on
+// some of them only (taskset, a container's share).
+unsigned usableCores();
+
 // What one item of the work gave: its result, or the ToolError it ended with.
 template <typename Result>
 struct WorkOutcome {
@@ -49,7 +53,7 @@ std::vector<WorkOutcome<Result>> makeInParallel(size_t count, const Make& make, 
             }
         }
     };
-    const size_t threads = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t threads = std::min<size_t>(count, usableCores());
     std::vector<std::thread> helpers;
     for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
     work();

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "graphics/BmpWriter.h"
@@ -165,14 +167,40 @@ void packPictures(const GameSource& source) {
         pictures.push_back(file);
     }
     auto isPng = [](const fs::path& file) { return lowerAscii(file.extension().string()) == ".png"; };
+    auto make = [&](size_t i) {
+        return isPng(pictures[i]) ? encodePngFile(pictures[i].string()) : checkedJpeg(pictures[i].string());
+    };
+    // A file the folder holds more than once (the same frame in two animations) is
+    // encoded once, under the first of its names.
+    std::map<std::vector<uint8_t>, size_t> firstWith;
+    std::vector<size_t> original(pictures.size()), distinct;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        original[i] = i;
+        if (std::optional<std::vector<uint8_t>> bytes = readWholeFile(pictures[i].string())) {
+            const auto [first, fresh] = firstWith.emplace(std::move(*bytes), i);
+            original[i] = first->second;
+        }
+        if (original[i] == i) distinct.push_back(i);
+    }
+    firstWith.clear();
     std::vector<uint64_t> costs;
-    for (const fs::path& picture : pictures) costs.push_back(pictureCost(picture));
-    auto outcomes = makeInParallel<std::vector<uint8_t>>(
-        pictures.size(),
-        [&](size_t i) {
-            return isPng(pictures[i]) ? encodePngFile(pictures[i].string()) : checkedJpeg(pictures[i].string());
-        },
-        costs);
+    for (size_t i : distinct) costs.push_back(pictureCost(pictures[i]));
+    auto encoded = makeInParallel<std::vector<uint8_t>>(distinct.size(), [&](size_t n) { return make(distinct[n]); }, costs);
+    std::vector<WorkOutcome<std::vector<uint8_t>>> outcomes(pictures.size());
+    for (size_t n = 0; n < distinct.size(); ++n) outcomes[distinct[n]] = std::move(encoded[n]);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (original[i] == i) continue;
+        // What went wrong with the first is told under each name by its own encoding.
+        if (outcomes[original[i]].result) {
+            outcomes[i].result = outcomes[original[i]].result;
+        } else {
+            try {
+                outcomes[i].result = make(i);
+            } catch (const ToolError& error) {
+                outcomes[i].problem = error.what();
+            }
+        }
+    }
     std::vector<PackEntry> packed, jpegs;
     for (size_t i = 0; i < pictures.size(); ++i) {
         if (!outcomes[i].result) {

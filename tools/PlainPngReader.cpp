@@ -9,6 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ORV_SSSE3 __attribute__((target("ssse3")))
+#endif
+
+#include "graphics/DeltaKernels.h"
 #include "graphics/PictureDecoder.h"
 
 namespace orv::tool {
@@ -52,8 +58,8 @@ uint8_t paeth(int a, int b, int c) {
 bool unfilter(uint8_t type, uint8_t* row, const uint8_t* above, size_t bytes) {
     switch (type) {
     case 0: return true;
-    case 1:
-        for (size_t i = Channels; i < bytes; ++i) row[i] = uint8_t(row[i] + row[i - Channels]);
+    case 1:  // the packed pictures' delta stage, undone as the engine undoes it
+        activeDeltaKernels().undoDelta(row, bytes);
         return true;
     case 2:
         for (size_t i = 0; i < bytes; ++i) row[i] = uint8_t(row[i] + above[i]);
@@ -69,6 +75,36 @@ bool unfilter(uint8_t type, uint8_t* row, const uint8_t* above, size_t bytes) {
         return true;
     default: return false;
     }
+}
+
+void rgbToBgrPlain(const uint8_t* from, uint8_t* to, size_t pixels, size_t x = 0) {
+    for (x *= Channels; x < pixels * Channels; x += Channels) {
+        to[x] = from[x + 2];
+        to[x + 1] = from[x + 1];
+        to[x + 2] = from[x];
+    }
+}
+
+#ifdef ORV_SSSE3
+// Five pixels a shuffle, read and written 16 bytes at a time: the last pixels of a row,
+// where those bytes could lie past it, go one at a time.
+ORV_SSSE3 void rgbToBgrSsse3(const uint8_t* from, uint8_t* to, size_t pixels) {
+    const __m128i swap = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+    size_t x = 0;
+    for (; x + 6 <= pixels; x += 5) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x * Channels));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x * Channels), _mm_shuffle_epi8(bytes, swap));
+    }
+    rgbToBgrPlain(from, to, pixels, x);
+}
+#endif
+
+void rgbToBgr(const uint8_t* from, uint8_t* to, size_t pixels) {
+#ifdef ORV_SSSE3
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) return rgbToBgrSsse3(from, to, pixels);
+#endif
+    rgbToBgrPlain(from, to, pixels);
 }
 
 struct DecompressorFree {
@@ -124,12 +160,7 @@ std::optional<Image> readPlainRgbPng(std::span<const uint8_t> file) {
     for (uint32_t y = 0; y < header->height; ++y) {
         uint8_t* row = filtered.data() + y * (rowBytes + 1);
         if (!unfilter(row[0], row + 1, above, rowBytes)) return std::nullopt;
-        uint8_t* out = image.row(int(y));
-        for (size_t x = 0; x < rowBytes; x += Channels) {
-            out[x] = row[1 + x + 2];
-            out[x + 1] = row[1 + x + 1];
-            out[x + 2] = row[1 + x];
-        }
+        rgbToBgr(row + 1, image.row(int(y)), header->width);
         above = row + 1;
     }
     return image;

@@ -152,6 +152,7 @@ TEST_F(PictureCommands, BuildStagePacksPngAndJpegPictures) {
     fs::create_directories(path("out"));
     Image background = testPicture(40, 30);
     writePng(path("src/pictures/bg01.png"), background);
+    fs::copy_file(path("src/pictures/bg01.png"), path("src/pictures/bg02.png"));  // encoded once, stored twice
     Bytes jpeg = fixtures::makeJpeg(16, 16);
     ASSERT_TRUE(writeFileAtomic(path("src/pictures/ev01.jpg"), jpeg));
     ASSERT_TRUE(writeFileAtomic(path("src/pictures/notes.txt"), Bytes{'x'}));
@@ -165,13 +166,16 @@ TEST_F(PictureCommands, BuildStagePacksPngAndJpegPictures) {
     ASSERT_TRUE(archives.gra[0].load(path("out/qv_gra.kvt"), IndexLayout::SizedName));
     ASSERT_TRUE(archives.gjp.load(path("out/qv_gjp.kvt"), IndexLayout::SizedName));
     EXPECT_EQ(archives.gra[0].nameWidth(), 32);
-    ASSERT_EQ(archives.gra[0].count(), 1);
+    ASSERT_EQ(archives.gra[0].count(), 2);
     EXPECT_EQ(archives.gra[0].entry(0).name, "BG01");
+    EXPECT_EQ(archives.gra[0].entry(1).name, "BG02");
     ASSERT_EQ(archives.gjp.count(), 1);
     EXPECT_EQ(readEntry(archives.find(SearchList::Picture, "EV01")), jpeg);
     Image loaded;
-    ASSERT_TRUE(loadPicture(archives, "BG01", loaded));
-    EXPECT_EQ(imageBytes(loaded), imageBytes(background));
+    for (const char* name : {"BG01", "BG02"}) {
+        ASSERT_TRUE(loadPicture(archives, name, loaded)) << name;
+        EXPECT_EQ(imageBytes(loaded), imageBytes(background)) << name;
+    }
 }
 
 TEST_F(PictureCommands, BuildStageReportsBadPicturesAndSkipsAMissingFolder) {
@@ -185,10 +189,12 @@ TEST_F(PictureCommands, BuildStageReportsBadPicturesAndSkipsAMissingFolder) {
     fs::create_directories(path("out"));
     ASSERT_TRUE(writeFileAtomic(path("src/pictures/broken.png"), Bytes{1, 2, 3}));
     ASSERT_TRUE(writeFileAtomic(path("src/pictures/broken2.jpg"), Bytes{0xFF, 0xD8, 0xFF}));
+    ASSERT_TRUE(writeFileAtomic(path("src/pictures/broken3.png"), Bytes{1, 2, 3}));
     tool::packPictures({path("src"), path("out"), &problems});
-    ASSERT_EQ(problems.size(), 2u);
+    ASSERT_EQ(problems.size(), 3u);
     EXPECT_NE(problems[0].find("broken.png"), std::string::npos) << problems[0];
     EXPECT_NE(problems[1].find("broken2.jpg"), std::string::npos) << problems[1];
+    EXPECT_NE(problems[2].find("broken3.png"), std::string::npos) << "each copy under its own name: " << problems[2];
     EXPECT_FALSE(fileExists(path("out/qv_gra.kvt")));
 }
 

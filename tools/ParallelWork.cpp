@@ -1,0 +1,14 @@
+#include "tools/ParallelWork.h"
+
+#include <sched.h>
+
+namespace orv::tool {
+
+unsigned usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return unsigned(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace orv::tool
