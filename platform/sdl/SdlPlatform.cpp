@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,23 @@ bool displayReachable()
         }
     }
     return true;
+}
+
+// A machine with no graphics device under /dev/dri has no driver that could draw for
+// OpenGL but on the processor: the accelerated renderer is not even tried there, which
+// spares loading and starting the driver (tens of milliseconds before the first frame),
+// unless the player asked for a renderer by name.
+bool hasGraphicsDevice()
+{
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+        return true;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0)
+            return true;
+    }
+    return false;
 }
 
 // An OpenGL renderer whose driver rasterises on the processor (a machine or virtual
@@ -136,7 +154,8 @@ private:
     WindowPosition initialPosition(int left, int top);
     bool createRenderer();
     bool createTexture();
-    bool uploadChanges();
+    void uploadChanges(const std::vector<Rect>& bands);
+    bool presentDirectly(const std::vector<Rect>& bands);
     void present();
     void presentPicture();
     void noteFigure(const char* name);
@@ -171,6 +190,7 @@ private:
     // drawn between presents; the chrome then needs drawing only when it changed.
     bool surfaceKept_ = false;
     bool windowDrawn_ = false;  // a whole frame went to that surface since it was made
+    bool textureStale_ = false;  // the picture went to the surface alone, not to the texture
 };
 
 SdlPlatform::SdlPlatform()
@@ -236,7 +256,7 @@ bool SdlPlatform::openWindow(std::string_view titleUtf8, int left, int top)
     SDL_StopTextInput();
     active_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     visible_.markAllDirty();
-    uploadChanges();
+    uploadChanges(visible_.takeDirty());
     present();
     return true;
 }
@@ -262,7 +282,8 @@ bool SdlPlatform::createRenderer()
     // SDL would put an OpenGL texture behind the software renderer's window surface,
     // loading a whole GL driver (tens of megabytes) to show what X draws as it stands.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (hasGraphicsDevice())
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ && drawsOnTheProcessor(renderer_)) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -286,6 +307,7 @@ bool SdlPlatform::createTexture()
     if (texture_)
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     windowDrawn_ = false;
+    textureStale_ = true;  // a new texture holds nothing yet
     return texture_ != nullptr;
 }
 
@@ -425,19 +447,23 @@ void SdlPlatform::refresh()
 {
     if (!texture_)
         return;
-    if (!uploadChanges())
+    const std::vector<Rect> bands = visible_.takeDirty();
+    if (bands.empty())
         return;
-    presentPicture();
+    if (!presentDirectly(bands)) {
+        uploadChanges(bands);
+        presentPicture();
+    }
     if (!pictureShown_) {
         pictureShown_ = true;
         noteFigure("first-picture-ns");
     }
 }
 
-bool SdlPlatform::uploadChanges()
+void SdlPlatform::uploadChanges(const std::vector<Rect>& bands)
 {
-    const std::vector<Rect> bands = visible_.takeDirty();
-    for (const Rect& band : bands) {
+    const std::vector<Rect> whole{Rect{0, 0, PictureWidth, PictureHeight}};
+    for (const Rect& band : textureStale_ ? whole : bands) {
         const SDL_Rect area{band.x, band.y, band.width, band.height};
         void* texturePixels = nullptr;
         int texturePitch = 0;
@@ -446,7 +472,42 @@ bool SdlPlatform::uploadChanges()
         visible_.copyAsWords(band, static_cast<uint8_t*>(texturePixels), texturePitch);
         SDL_UnlockTexture(texture_);
     }
-    return !bands.empty();
+    textureStale_ = false;
+}
+
+// The software renderer draws into the window's own surface. Where the picture sits
+// there at its own size and only it changed, the changed rows go straight into the
+// surface and only they are sent to the display: the texture and its copy onto the
+// surface are skipped, and the texture is brought up to date when it is next drawn.
+bool SdlPlatform::presentDirectly(const std::vector<Rect>& bands)
+{
+    const bool chromeOverPicture = form_ == WindowForm::FullScreen && toolbarOverPicture_;
+    if (!surfaceKept_ || !windowDrawn_ || chromeOverPicture || chrome_.wantsRedraw())
+        return false;
+    const PictureFrame frame = outputFrame();
+    if (!frame.wholeMultiple || frame.picture.width != PictureWidth || frame.picture.height != PictureHeight)
+        return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || !surface->format || surface->format->BytesPerPixel != 4 ||
+        textureFormatFor(window_) != surface->format->format || frame.picture.x < 0 || frame.picture.y < 0 ||
+        frame.picture.x + PictureWidth > surface->w || frame.picture.y + PictureHeight > surface->h)
+        return false;
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return false;
+    std::vector<SDL_Rect> sent;
+    for (const Rect& band : bands) {
+        uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(frame.picture.y + band.y) * surface->pitch +
+                      static_cast<size_t>(frame.picture.x + band.x) * 4;
+        visible_.copyAsWords(band, to, surface->pitch);
+        sent.push_back({frame.picture.x + band.x, frame.picture.y + band.y, band.width, band.height});
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+    textureStale_ = true;
+    ++presents_;
+    return true;
 }
 
 // Draws the whole window from the texture: a renderer's back buffer holds nothing
@@ -457,6 +518,8 @@ void SdlPlatform::present()
 {
     if (!renderer_ || !texture_)
         return;
+    if (textureStale_)
+        uploadChanges({});
     const PictureFrame frame = outputFrame();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_);

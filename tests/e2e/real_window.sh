@@ -91,6 +91,14 @@ sleep 1
 settle first
 expect "text pixels on the first page" "$(lit first 50 480 700 110)" -gt 200
 expect "picture pixels changed by the first page's backgrounds" "$(differ title first 0 0 800 440)" -gt 100000
+# While the page waits the click icon moves in its corner, and nothing else does.
+icon_moved=0
+for n in 1 2 3 4 5 6; do
+  sleep 0.15; shot "waiting-$n"
+  icon_moved=$((icon_moved + $(differ first "waiting-$n" 700 540 100 60)))
+done
+expect "click icon pixels changed while the page waits" "$icon_moved" -gt 10
+expect "pixels changed elsewhere while the page waits" "$(differ first waiting-6 0 0 700 600)" -eq 0
 
 click 400 300
 click 400 300
