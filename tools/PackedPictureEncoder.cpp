@@ -330,6 +330,9 @@ std::vector<uint8_t> pixelData(const PixelView& picture) {
     const size_t rowBytes = size_t(std::max(picture.width, 0)) * 3;
     const size_t rows = size_t(std::max(picture.height, 0));
     if (rowBytes * rows > MaxPictureBytes) throw ToolError("picture is larger than 64 MiB");
+    // Rows that follow each other are taken in one copy, with no zeroing first.
+    if (rows == 0 || rowBytes == 0) return {};
+    if (size_t(picture.bytesPerRow) == rowBytes) return std::vector<uint8_t>(picture.pixels, picture.pixels + rowBytes * rows);
     std::vector<uint8_t> pixels(rowBytes * rows);
     for (size_t y = 0; y < rows; ++y) std::memcpy(pixels.data() + y * rowBytes, picture.row(int(y)), rowBytes);
     return pixels;

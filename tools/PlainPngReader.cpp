@@ -144,13 +144,15 @@ std::optional<Image> readPlainRgbPng(std::span<const uint8_t> file) {
     if (!idatSeen) return std::nullopt;
 
     const size_t rowBytes = size_t(header->width) * Channels;
-    std::vector<uint8_t> filtered((rowBytes + 1) * header->height);
+    // Every byte is written by the inflater before it is read (anything short is refused).
+    const size_t filteredSize = (rowBytes + 1) * header->height;
+    const std::unique_ptr<uint8_t[]> filtered = std::make_unique_for_overwrite<uint8_t[]>(filteredSize);
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(libdeflate_alloc_decompressor());
     if (!inflater) return std::nullopt;
     size_t consumed = 0;
     // Exactly the rows, and all of the data: anything else is libpng's to judge.
-    if (libdeflate_zlib_decompress_ex(inflater.get(), compressed.data(), compressed.size(), filtered.data(),
-                                      filtered.size(), &consumed, nullptr) != LIBDEFLATE_SUCCESS ||
+    if (libdeflate_zlib_decompress_ex(inflater.get(), compressed.data(), compressed.size(), filtered.get(),
+                                      filteredSize, &consumed, nullptr) != LIBDEFLATE_SUCCESS ||
         consumed != compressed.size())
         return std::nullopt;
 
@@ -158,7 +160,7 @@ std::optional<Image> readPlainRgbPng(std::span<const uint8_t> file) {
     const std::vector<uint8_t> zeros(rowBytes, 0);
     const uint8_t* above = zeros.data();
     for (uint32_t y = 0; y < header->height; ++y) {
-        uint8_t* row = filtered.data() + y * (rowBytes + 1);
+        uint8_t* row = filtered.get() + y * (rowBytes + 1);
         if (!unfilter(row[0], row + 1, above, rowBytes)) return std::nullopt;
         rgbToBgr(row + 1, image.row(int(y)), header->width);
         above = row + 1;
