@@ -20,7 +20,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 #include "engine/Engine.h"
@@ -53,15 +52,10 @@ std::vector<std::string> battleOptions(Engine&) { return {"the battle won", "the
 
 // The shows that read the same pictures and sounds count once. The popup's number and the
 // shake it gives only move what is already loaded, so a show is known without them.
-using ShowKey = std::tuple<std::string, int, int, int, std::string, int, int>;
-ShowKey keyOf(const BattleShow& show) {
-    return {show.effect, show.voiceHeroine, show.voiceLine, show.targetEntry, show.sound, show.popupKind, show.hurtHeroine};
-}
-
 std::string showName(const BattleShow& show) {
-    const auto [effect, heroine, line, target, sound, popup, hurt] = keyOf(show);
-    return "battle show " + effect + " " + std::to_string(heroine) + " " + std::to_string(line) + " " +
-           std::to_string(target) + " " + sound + " " + std::to_string(popup) + " " + std::to_string(hurt);
+    return "battle show " + show.effect + " " + std::to_string(show.voiceHeroine) + " " + std::to_string(show.voiceLine) +
+           " " + std::to_string(show.targetEntry) + " " + show.sound + " " + std::to_string(show.popupKind) + " " +
+           std::to_string(show.hurtHeroine);
 }
 
 BattleShow lineOnly(int heroine, int line) {
@@ -71,13 +65,14 @@ BattleShow lineOnly(int heroine, int line) {
     return show;
 }
 
-std::vector<BattleShow> fightersShows(const Engine& e) {
+// By their names.
+std::map<std::string, BattleShow> fightersShows(const Engine& e) {
     const BattleState& start = e.battle.state;
     const VariableBank& v = e.vars.V;
-    std::map<ShowKey, BattleShow> shows;
+    std::map<std::string, BattleShow> shows;
     auto add = [&](BattleShow show) {
         show.popupValue = std::min(show.popupValue, 1);
-        shows.emplace(keyOf(show), show);
+        shows.emplace(showName(show), show);
     };
     // Each heroine who can act may be chosen and lay a mixed hand or five cards of a suit.
     constexpr std::array<std::array<int32_t, LaidSize>, 5> Hands{{{1, 102, 203, 304, 5},
@@ -115,9 +110,7 @@ std::vector<BattleShow> fightersShows(const Engine& e) {
         }
     for (int heroine = 0; heroine < HeroineCount; ++heroine)
         if (canGoDown[size_t(heroine)]) add(lineOnly(heroine, downLine(heroine)));
-    std::vector<BattleShow> list;
-    for (auto& [key, show] : shows) list.push_back(std::move(show));
-    return list;
+    return shows;
 }
 
 // --- Playing a battle out ----------------------------------------------------------------
@@ -215,8 +208,8 @@ void takeOutcome(Engine& e, int index) {
     // Once for the battle's two outcomes: the shows change nothing a path goes on with.
     if (toWin) {
         WorkerMemory* memory = workerMemory(e);
-        for (const BattleShow& show : fightersShows(e))
-            if (!memory || memory->firstTime(showName(show))) playBattleShow(e, show);
+        for (const auto& [name, show] : fightersShows(e))
+            if (!memory || memory->firstTime(name)) playBattleShow(e, show);
         restoreSnapshot(e, start);
     }
     const std::string key = battleStart(e);

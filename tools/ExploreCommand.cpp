@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"

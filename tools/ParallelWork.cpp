@@ -2,6 +2,9 @@
 
 #include <sched.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace orv::tool {
 
 unsigned usableCores() {

@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
+#include <string_view>
+#include <unordered_map>
 
 #include "graphics/BmpWriter.h"
 #include "graphics/Image.h"
@@ -33,10 +34,14 @@ namespace fs = std::filesystem;
 Image readPng(const std::string& path) {
     std::optional<std::vector<uint8_t>> bytes = readWholeFile(path);
     if (!bytes) throw ToolError(path + ": cannot be read");
-    if (std::optional<Image> plain = readPlainRgbPng(*bytes)) return std::move(*plain);
+    return decodePng(path, *bytes);
+}
+
+Image decodePng(const std::string& path, std::span<const uint8_t> bytes) {
+    if (std::optional<Image> plain = readPlainRgbPng(bytes)) return std::move(*plain);
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes->data(), bytes->size()))
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
         throw ToolError(path + ": not a PNG picture (" + png.message + ")");
     png.format = PNG_FORMAT_BGR;
     // Checked before the pixels are allocated: the engine refuses such pictures anyway.
@@ -53,8 +58,9 @@ Image readPng(const std::string& path) {
 
 namespace {
 
-std::vector<uint8_t> encodePngFile(const std::string& path) {
-    Image image = readPng(path);
+// `bytes` are the PNG file at `path`, which names it in a message.
+std::vector<uint8_t> encodePng(const std::string& path, std::span<const uint8_t> bytes) {
+    Image image = decodePng(path, bytes);
     try {
         return encodePackedPicture(image.view());
     } catch (const ToolError& error) {
@@ -63,7 +69,9 @@ std::vector<uint8_t> encodePngFile(const std::string& path) {
 }
 
 void runEncodePicture(const std::string& input, const std::string& output) {
-    std::vector<uint8_t> packed = encodePngFile(input);
+    std::optional<std::vector<uint8_t>> bytes = readWholeFile(input);
+    if (!bytes) throw ToolError(input + ": cannot be read");
+    std::vector<uint8_t> packed = encodePng(input, *bytes);
     if (!writeFileAtomic(output, packed)) throw ToolError(output + ": cannot be written");
 }
 
@@ -108,13 +116,12 @@ const ToolCommand pictureCommand("picture", [](CLI::App& app) {
 
 // --- build-game: pictures/*.png into qv_gra.kvt, pictures/*.jpg into qv_gjp.kvt -------
 
-std::vector<uint8_t> checkedJpeg(const std::string& path) {
-    std::optional<std::vector<uint8_t>> bytes = readWholeFile(path);
-    if (!bytes) throw ToolError(path + ": cannot be read");
+// A JPEG file is stored as it is, once it decodes.
+std::vector<uint8_t> checkedJpeg(const std::string& path, std::span<const uint8_t> bytes) {
     Image image;
-    JpegDecodeResult result = decodeJpeg(bytes->data(), bytes->size(), image);
+    JpegDecodeResult result = decodeJpeg(bytes.data(), bytes.size(), image);
     if (result.status != JpegStatus::Decoded) throw ToolError(path + ": " + result.fault);
-    return std::move(*bytes);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 void writePictureArchive(const GameSource& source, const char* file, const std::vector<PackEntry>& entries) {
@@ -128,15 +135,12 @@ void writePictureArchive(const GameSource& source, const char* file, const std::
 
 // What encoding a picture roughly costs: its pixels, read from a PNG's header; a JPEG
 // is only checked, its size will do.
-uint64_t pictureCost(const fs::path& file) {
-    std::error_code error;
-    const uint64_t size = fs::file_size(file, error);
-    std::ifstream in(file, std::ios::binary);
-    uint8_t head[24] = {};
+uint64_t pictureCost(std::span<const uint8_t> bytes) {
     static const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, Signature, 8) != 0)
-        return error ? 0 : size;
-    auto big = [&](int at) { return uint64_t(head[at]) << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), Signature, 8) != 0) return bytes.size();
+    auto big = [&](size_t at) {
+        return uint64_t(bytes[at]) << 24 | uint64_t(bytes[at + 1]) << 16 | uint64_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
     return big(16) * big(20) * 3;
 }
 
@@ -167,24 +171,28 @@ void packPictures(const GameSource& source) {
         pictures.push_back(file);
     }
     auto isPng = [](const fs::path& file) { return lowerAscii(file.extension().string()) == ".png"; };
+    // Each file is read once: its bytes tell copies apart, give its cost and are encoded.
+    std::vector<std::optional<std::vector<uint8_t>>> contents(pictures.size());
+    for (size_t i = 0; i < pictures.size(); ++i) contents[i] = readWholeFile(pictures[i].string());
     auto make = [&](size_t i) {
-        return isPng(pictures[i]) ? encodePngFile(pictures[i].string()) : checkedJpeg(pictures[i].string());
+        const std::string path = pictures[i].string();
+        if (!contents[i]) throw ToolError(path + ": cannot be read");
+        return isPng(pictures[i]) ? encodePng(path, *contents[i]) : checkedJpeg(path, *contents[i]);
     };
     // A file the folder holds more than once (the same frame in two animations) is
     // encoded once, under the first of its names.
-    std::map<std::vector<uint8_t>, size_t> firstWith;
+    std::unordered_map<std::string_view, size_t> firstWith;
     std::vector<size_t> original(pictures.size()), distinct;
     for (size_t i = 0; i < pictures.size(); ++i) {
         original[i] = i;
-        if (std::optional<std::vector<uint8_t>> bytes = readWholeFile(pictures[i].string())) {
-            const auto [first, fresh] = firstWith.emplace(std::move(*bytes), i);
-            original[i] = first->second;
+        if (contents[i]) {
+            const std::string_view bytes(reinterpret_cast<const char*>(contents[i]->data()), contents[i]->size());
+            original[i] = firstWith.emplace(bytes, i).first->second;
         }
         if (original[i] == i) distinct.push_back(i);
     }
-    firstWith.clear();
     std::vector<uint64_t> costs;
-    for (size_t i : distinct) costs.push_back(pictureCost(pictures[i]));
+    for (size_t i : distinct) costs.push_back(contents[i] ? pictureCost(*contents[i]) : 0);
     auto encoded = makeInParallel<std::vector<uint8_t>>(distinct.size(), [&](size_t n) { return make(distinct[n]); }, costs);
     std::vector<WorkOutcome<std::vector<uint8_t>>> outcomes(pictures.size());
     for (size_t n = 0; n < distinct.size(); ++n) outcomes[distinct[n]] = std::move(encoded[n]);

@@ -155,6 +155,7 @@ private:
     bool createRenderer();
     bool createTexture();
     void uploadChanges(const std::vector<Rect>& bands);
+    bool pictureAloneToDraw() const;
     bool presentDirectly(const std::vector<Rect>& bands);
     void present();
     void presentPicture();
@@ -475,14 +476,21 @@ void SdlPlatform::uploadChanges(const std::vector<Rect>& bands)
     textureStale_ = false;
 }
 
+// Whether the window's surface keeps the chrome as drawn last, lying beside the picture,
+// so that a frame in which only the picture changed need draw nothing else.
+bool SdlPlatform::pictureAloneToDraw() const
+{
+    const bool chromeOverPicture = form_ == WindowForm::FullScreen && toolbarOverPicture_;
+    return surfaceKept_ && windowDrawn_ && !chromeOverPicture && !chrome_.wantsRedraw();
+}
+
 // The software renderer draws into the window's own surface. Where the picture sits
 // there at its own size and only it changed, the changed rows go straight into the
 // surface and only they are sent to the display: the texture and its copy onto the
 // surface are skipped, and the texture is brought up to date when it is next drawn.
 bool SdlPlatform::presentDirectly(const std::vector<Rect>& bands)
 {
-    const bool chromeOverPicture = form_ == WindowForm::FullScreen && toolbarOverPicture_;
-    if (!surfaceKept_ || !windowDrawn_ || chromeOverPicture || chrome_.wantsRedraw())
+    if (!pictureAloneToDraw())
         return false;
     const PictureFrame frame = outputFrame();
     if (!frame.wholeMultiple || frame.picture.width != PictureWidth || frame.picture.height != PictureHeight)
@@ -539,8 +547,7 @@ void SdlPlatform::present()
 // chrome's software drawing would cost more than the picture's copy.
 void SdlPlatform::presentPicture()
 {
-    const bool chromeOverPicture = form_ == WindowForm::FullScreen && toolbarOverPicture_;
-    if (!surfaceKept_ || !windowDrawn_ || chromeOverPicture || chrome_.wantsRedraw()) {
+    if (!pictureAloneToDraw()) {
         present();
         return;
     }
